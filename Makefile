@@ -1,0 +1,33 @@
+JOBS ?= $(shell nproc)
+SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.cpp')
+CTEST = ctest --output-on-failure --no-tests=error --parallel $(JOBS)
+
+.PHONY: all packages test sanitize bench format check-format clean
+
+all: packages
+	@test -f build/build.ninja || cmake --preset release
+	cmake --build build --parallel $(JOBS)
+
+packages:
+	@scripts/install-packages
+
+test: all
+	$(CTEST) --test-dir build
+
+sanitize: packages
+	cmake --preset sanitize
+	cmake --build build-sanitize --parallel $(JOBS)
+	$(CTEST) --test-dir build-sanitize
+
+bench: all
+	cmake --build build --parallel $(JOBS) --target benchmarks
+	@for benchmark in build/benchmarks/*; do $$benchmark || exit; done
+
+format: packages
+	@clang-format -i $(SOURCES)
+
+check-format: packages
+	@clang-format --dry-run --Werror $(SOURCES)
+
+clean:
+	rm -rf build build-*
