@@ -1,0 +1,44 @@
+/// A compiled field. It is immutable and keeps its references alive, so any thread may evaluate it.
+#pragma once
+
+#include "Platform/Kernel/Values/BoxWithGrid.h"
+#include "Platform/Kernel/Values/Outcome.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace orusdk {
+
+struct Tape;
+
+/// Arithmetic is in single precision.
+class Evaluator {
+public:
+    explicit Evaluator(Tape tape);
+
+    /// 1 for a scalar, 3 for a vector, 4 for a colour.
+    std::size_t components() const;
+
+    /// Writes `components()` values for each point, on the calling thread.
+    void evaluate(std::span<const oru::Vec3f> points, std::span<float> values) const;
+
+    /// The components that the field lacks are 0. For many points, `evaluate` is far quicker.
+    oru::Vec4d evaluate_4d(const oru::Vec3d& point) const;
+
+    /// `components()` values for each point of the grid, in its order, worked out in parallel.
+    Result<std::vector<float>> sample(const BoxWithGrid& grid) const;
+
+    /// Whether both are sure to give the same values. A field that reads a client's callback never is.
+    bool is_same_field(const Evaluator& other) const;
+
+    const Tape& tape() const { return *m_tape; }
+
+private:
+    std::shared_ptr<const Tape> m_tape;
+};
+
+/// Null stands for no field.
+using FieldRef = std::shared_ptr<Evaluator>;
+
+} // namespace orusdk

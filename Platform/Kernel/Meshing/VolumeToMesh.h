@@ -1,0 +1,33 @@
+/// Surface extraction: from a field to a triangle mesh that a slicer takes without repair.
+#pragma once
+
+#include "Platform/Kernel/Evaluation/Evaluator.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace orusdk {
+
+struct TriMeshData {
+    std::vector<float> vertices;        ///< x, y, z for each vertex.
+    std::vector<float> normals;         ///< An outward unit vector for each vertex, or empty.
+    std::vector<float> colors;          ///< r, g, b, a for each vertex, or empty.
+    std::vector<std::uint32_t> indices; ///< Three for each triangle, anticlockwise from outside.
+};
+
+/// Told the share of the work that is done, often and on the calling thread only. False cancels the work.
+using MeshingProgress = std::function<bool(double share)>;
+
+enum class VertexNormals { With, Without };
+
+/// The surface of the solid where `field` is below `isoValue`, on a grid of `resolution` cells over `box`.
+/// Outside the box counts as empty, and so does a value that is not a number. `colorField` and `progress` may be null.
+///
+/// The mesh is closed, oriented and manifold, without self-intersections or zero-area triangles; no two vertices
+/// share a position, and any number of threads gives the same bytes. Features thinner than a cell may be lost, and
+/// sharp edges are bevelled by up to a cell.
+Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorField, const OruBBox<double>& box,
+                                   const std::array<int, 3>& resolution, double isoValue,
+                                   const MeshingProgress& progress, VertexNormals normals = VertexNormals::With);
+
+} // namespace orusdk
