@@ -1,0 +1,27 @@
+#include "Platform/Host/Base/Alert.h"
+
+#include <iostream>
+#include <utility>
+
+namespace Zo {
+namespace {
+
+AlertHandler& currentHandler() {
+    static AlertHandler handler = [](const Alert& alert) {
+        std::cerr << "internal error: " << alert.expression << " in " << alert.function << " (" << alert.file << ':'
+                  << alert.line << ")\n";
+    };
+    return handler;
+}
+
+} // namespace
+
+void bugAlertInternal(std::string_view expression, std::string_view function, std::source_location where) {
+    currentHandler()({std::string(expression), std::string(function), where.file_name(), where.line()});
+}
+
+AlertHandler setAlertHandler(AlertHandler handler) {
+    return std::exchange(currentHandler(), std::move(handler));
+}
+
+} // namespace Zo

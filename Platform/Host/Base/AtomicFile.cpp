@@ -1,0 +1,59 @@
+#include "Platform/Host/Base/AtomicFile.h"
+
+#include "Platform/Host/Base/Uuid.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <system_error>
+
+namespace Zo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Descriptor {
+public:
+    Descriptor(const fs::path& path, int flags) : m_descriptor(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+    ~Descriptor() {
+        if (isOpen())
+            ::close(m_descriptor);
+    }
+
+    bool isOpen() const { return m_descriptor >= 0; }
+    bool sync() const { return isOpen() && ::fsync(m_descriptor) == 0; }
+
+private:
+    int m_descriptor;
+};
+
+void check(bool succeeded) {
+    if (!succeeded)
+        throw std::system_error(errno, std::generic_category());
+}
+
+} // namespace
+
+// Resolving the path first makes a save through a symbolic link replace the file, not the link.
+AtomicFile::AtomicFile(const fs::path& target) : m_target(fs::weakly_canonical(fs::absolute(target))) {
+    if (fs::exists(m_target) && !fs::is_regular_file(m_target))
+        throw std::system_error(
+            std::make_error_code(fs::is_directory(m_target) ? std::errc::is_a_directory : std::errc::not_supported));
+    m_temporary = m_target.parent_path() / ("." + HStringfromUuid(UuidGenerator::generateRandomUuid()) + ".tmp");
+    check(Descriptor(m_temporary, O_WRONLY | O_CREAT | O_EXCL).isOpen());
+}
+
+AtomicFile::~AtomicFile() {
+    ::unlink(m_temporary.c_str());
+}
+
+void AtomicFile::commit() {
+    check(Descriptor(m_temporary, O_WRONLY).sync());
+    if (const fs::file_status old = fs::status(m_target); fs::exists(old))
+        fs::permissions(m_temporary, old.permissions());
+    check(::rename(m_temporary.c_str(), m_target.c_str()) == 0);
+    // Not every file system can sync a folder, and the file is whole either way.
+    Descriptor(m_target.parent_path(), O_RDONLY | O_DIRECTORY).sync();
+}
+
+} // namespace Zo
