@@ -1,0 +1,229 @@
+#include "VolField/OruInterop/BVH.h"
+
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cassert>
+#include <cmath>
+
+namespace oru {
+namespace {
+
+using Tree = BVH<double, 3, 3>;
+
+constexpr double kMortonScale = 2097151.0; // 2^21 - 1: 21 bits for each axis
+// Deep enough for any tree: a key has 63 bits of code and 32 of position, and each level consumes at least one.
+constexpr int kStackDepth = 128;
+
+/// Spreads the 21 low bits of `value` to every third bit.
+std::uint64_t spreadBits(std::uint64_t value) {
+    value &= 0x1fffff;
+    value = (value | value << 32) & 0x1f00000000ffff;
+    value = (value | value << 16) & 0x1f0000ff0000ff;
+    value = (value | value << 8) & 0x100f00f00f00f00f;
+    value = (value | value << 4) & 0x10c30c30c30c30c3;
+    value = (value | value << 2) & 0x1249249249249249;
+    return value;
+}
+
+double segmentDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b) {
+    const Vec3d edge = b - a;
+    const double along = dot(p - a, edge);
+    const double squaredLength = dot(edge, edge);
+    Vec3d nearest = a;
+    if (along >= 0 && squaredLength > 0) {
+        const double ratio = along / squaredLength;
+        nearest = ratio >= 1 ? b : a + edge * ratio;
+    }
+    return length(p - nearest);
+}
+
+} // namespace
+
+template <class T, int Dimensions>
+void BVH_Box<T, Dimensions>::extend(const Tensor<Dimensions, T>& point) {
+    for (int axis = 0; axis < Dimensions; ++axis) {
+        min[axis] = std::min(min[axis], point[axis]);
+        max[axis] = std::max(max[axis], point[axis]);
+    }
+}
+
+template <class T, int Dimensions>
+void BVH_Box<T, Dimensions>::extend(const BVH_Box& box) {
+    extend(box.min);
+    extend(box.max);
+}
+
+template <class T, int Dimensions>
+T BVH_Box<T, Dimensions>::squaredDistance(const Tensor<Dimensions, T>& point) const {
+    T sum = 0;
+    for (int axis = 0; axis < Dimensions; ++axis) {
+        const T outside = std::max({min[axis] - point[axis], T(0), point[axis] - max[axis]});
+        sum += outside * outside;
+    }
+    return sum;
+}
+
+template struct BVH_Box<double, 3>;
+
+double pointTriangleDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b, const Vec3d& c) {
+    const Vec3d e0 = a - c;
+    const Vec3d e1 = b - c;
+    const Vec3d w = p - c;
+    const double aa = dot(e0, e0);
+    const double ab = dot(e1, e0);
+    const double bb = dot(e1, e1);
+    const double d0 = dot(w, e0);
+    const double d1 = dot(w, e1);
+    const double determinant = std::max(1e-30, bb * aa - ab * ab);
+    const double s = (d0 * bb - d1 * ab) / determinant; // weight of a
+    const double t = (d1 * aa - d0 * ab) / determinant; // weight of b
+    const double u = 1 - s - t;                         // weight of c
+    if (s >= 0 && t >= 0 && u >= 0)
+        return length(p - (a * s + b * t + c * u));
+    if (s > 0)
+        return std::min(segmentDistance(p, a, b), segmentDistance(p, a, c));
+    return std::min(t > 0 ? segmentDistance(p, a, b) : segmentDistance(p, a, c), segmentDistance(p, b, c));
+}
+
+Tree::BVH(std::span<const double> vertices, std::span<const std::uint32_t> triangles)
+    : m_vertices(vertices), m_triangles(triangles), m_sorted(triangles.size() / 3),
+      m_nodes(2 * (triangles.size() / 3) - 1) {
+    assert(!m_sorted.empty());
+    for (std::size_t index = 0; index < vertices.size() / 3; ++index)
+        m_bounds.extend(vertex(std::uint32_t(index)));
+    sortByMortonCode();
+    linkInternalNodes();
+    mergeBoxesUpward();
+}
+
+void Tree::sortByMortonCode() {
+    const std::size_t count = m_sorted.size();
+    tbb::parallel_for(std::size_t(0), count, [&](std::size_t index) {
+        const auto [a, b, c] = corners(std::uint32_t(index));
+        std::uint64_t code = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double centroid = (0.0 + a[axis] + b[axis] + c[axis]) * 0.3333333333333333;
+            const double extent = m_bounds.max[axis] - m_bounds.min[axis];
+            const auto cell = extent > 0 ? std::uint64_t((centroid - m_bounds.min[axis]) * kMortonScale / extent) : 0;
+            code |= spreadBits(cell) << axis;
+        }
+        m_sorted[index] = {std::uint32_t(index), code};
+    });
+    tbb::parallel_sort(m_sorted.begin(), m_sorted.end(), [](const SortedTriangle& a, const SortedTriangle& b) {
+        return a.code != b.code ? a.code < b.code : a.triangle < b.triangle;
+    });
+}
+
+int Tree::commonPrefix(std::int64_t i, std::int64_t j) const {
+    if (j < 0 || j >= std::int64_t(m_sorted.size()))
+        return 0;
+    const std::uint64_t difference = m_sorted[i].code ^ m_sorted[j].code;
+    if (difference)
+        return std::countl_zero(difference);
+    return 64 + std::countl_zero(std::uint64_t(std::uint32_t(i) ^ std::uint32_t(j)));
+}
+
+// Each internal node finds the range of sorted positions it covers and where that range splits, independently
+// of all other nodes: the construction of Karras, "Maximizing parallelism in the construction of BVHs" (2012).
+void Tree::linkInternalNodes() {
+    const std::int64_t count = std::int64_t(m_sorted.size());
+    const std::int64_t firstLeaf = count - 1;
+    for (std::int64_t leaf = 0; leaf < count; ++leaf)
+        m_nodes[firstLeaf + leaf].first = m_nodes[firstLeaf + leaf].last = std::uint32_t(leaf);
+    if (count == 1)
+        return;
+
+    tbb::parallel_for(std::int64_t(0), count - 1, [&](std::int64_t i) {
+        const int direction = commonPrefix(i, i + 1) > commonPrefix(i, i - 1) ? 1 : -1;
+        const int minimum = commonPrefix(i, i - direction);
+
+        std::int64_t maxLength = 2;
+        while (commonPrefix(i, i + maxLength * direction) > minimum)
+            maxLength *= 2;
+        std::int64_t length = 0;
+        for (std::int64_t step = maxLength / 2; step >= 1; step /= 2)
+            if (commonPrefix(i, i + (length + step) * direction) > minimum)
+                length += step;
+        const std::int64_t j = i + length * direction;
+
+        const int nodePrefix = commonPrefix(i, j);
+        std::int64_t split = 0;
+        for (std::int64_t divisor = 2;; divisor *= 2) {
+            const std::int64_t step = (length + divisor - 1) / divisor;
+            if (commonPrefix(i, i + (split + step) * direction) > nodePrefix)
+                split += step;
+            if (step == 1)
+                break;
+        }
+        const std::int64_t gamma = i + split * direction + std::min(direction, 0);
+
+        Node& node = m_nodes[i];
+        node.first = std::uint32_t(std::min(i, j));
+        node.last = std::uint32_t(std::max(i, j));
+        node.left = std::int32_t(std::min(i, j) == gamma ? firstLeaf + gamma : gamma);
+        node.right = std::int32_t(std::max(i, j) == gamma + 1 ? firstLeaf + gamma + 1 : gamma + 1);
+        m_nodes[node.left].parent = std::int32_t(i);
+        m_nodes[node.right].parent = std::int32_t(i);
+    });
+}
+
+// From every leaf a walk goes up; the second child to arrive at a node merges its box, so each node is merged once,
+// after both children are complete.
+void Tree::mergeBoxesUpward() {
+    const std::size_t count = m_sorted.size();
+    const std::size_t firstLeaf = count - 1;
+    std::vector<std::atomic<int>> arrivals(firstLeaf);
+    tbb::parallel_for(std::size_t(0), count, [&](std::size_t leaf) {
+        Node& node = m_nodes[firstLeaf + leaf];
+        for (const Point& corner : corners(m_sorted[leaf].triangle))
+            node.box.extend(corner);
+        for (std::int32_t parent = node.parent; parent >= 0; parent = m_nodes[parent].parent) {
+            if (arrivals[parent].fetch_add(1, std::memory_order_acq_rel) == 0)
+                return;
+            Node& merged = m_nodes[parent];
+            merged.box = m_nodes[merged.left].box;
+            merged.box.extend(m_nodes[merged.right].box);
+        }
+    });
+}
+
+double Tree::nearestDistance(const Point& point, double limit) const {
+    struct Visit {
+        std::int32_t node;
+        double bound;
+    };
+    std::array<Visit, kStackDepth> stack;
+    int size = 0;
+    double best = limit;
+    const auto squaredBest = [&] { return best > 0 ? best * best : 0.0; };
+
+    stack[size++] = {0, m_nodes[0].box.squaredDistance(point)};
+    while (size > 0) {
+        const Visit visit = stack[--size];
+        if (visit.bound > squaredBest())
+            continue;
+        const Node& node = m_nodes[visit.node];
+        if (node.isLeaf()) {
+            const auto [a, b, c] = corners(m_sorted[node.first].triangle);
+            best = std::min(best, pointTriangleDistance(point, a, b, c));
+            continue;
+        }
+        const double left = m_nodes[node.left].box.squaredDistance(point);
+        const double right = m_nodes[node.right].box.squaredDistance(point);
+        // The nearer child goes on top, so that it is searched first and shrinks the bound for the other.
+        if (left <= right) {
+            stack[size++] = {node.right, right};
+            stack[size++] = {node.left, left};
+        } else {
+            stack[size++] = {node.left, left};
+            stack[size++] = {node.right, right};
+        }
+    }
+    return best;
+}
+
+} // namespace oru

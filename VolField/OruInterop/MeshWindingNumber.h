@@ -1,0 +1,63 @@
+/// The signed distance to a triangle soup: the distance to the nearest triangle, negative where the generalised
+/// winding number exceeds one half. The winding number sums exact solid angles near the query point and a
+/// second-order far-field expansion of each distant cluster of triangles (Barill et al., "Fast winding numbers for
+/// soups and clouds", 2018), so an open or self-intersecting mesh still has a sensible inside.
+#pragma once
+
+#include "VolField/OruInterop/BVH.h"
+#include "VolField/OruInterop/WindingCellCache.h"
+
+#include <memory>
+#include <span>
+
+namespace oru {
+
+template <class T>
+class MeshWindingNumber;
+
+template <>
+class MeshWindingNumber<double> {
+public:
+    /// The one mode there is: distances signed by the winding number.
+    static constexpr unsigned kSignedDistance = 1;
+
+    /// Builds the hierarchy, its cluster moments and the cell cache, in parallel. The arrays must outlive the result
+    /// unchanged. Null when there is no triangle or an index names no vertex.
+    static std::shared_ptr<const MeshWindingNumber>
+    create(std::span<const double> vertices, std::span<const std::uint32_t> triangles, unsigned mode = kSignedDistance);
+
+    /// The distance to the nearest triangle, negative inside. A distance of `band` or more is answered as `band`.
+    /// Safe on many threads at once; allocates nothing.
+    double signedDistance(const Vec3d& point, double band) const;
+
+    /// The generalised winding number: about 1 inside a closed outward mesh, 0 outside, -1 inside an inverted one.
+    double windingNumber(const Vec3d& point) const;
+
+    const BVH<double, 3, 3>& hierarchy() const { return m_hierarchy; }
+    /// What the distances have found out so far; tests read it.
+    const WindingCellCache& cache() const { return m_cache; }
+
+private:
+    /// What a cluster of triangles looks like from far away: its area-weighted centre, the radius that holds it, and
+    /// the first two moments of its area-weighted normals.
+    struct Cluster {
+        Vec3d centre;
+        double area = 0;
+        double squaredRadius = 0;
+        Vec3d normalSum;                ///< S: the sum of area x normal
+        std::array<double, 9> moment{}; ///< M[3j + k]: the sum of area x (centroid - centre)_j x normal_k
+    };
+
+    MeshWindingNumber(std::span<const double> vertices, std::span<const std::uint32_t> triangles);
+    void computeClusters();
+    double triangleSolidAngleShare(std::uint32_t triangle, const Vec3d& point) const;
+    double farField(const Cluster& cluster, const Vec3d& point) const;
+
+    BVH<double, 3, 3> m_hierarchy;
+    std::vector<Cluster> m_clusters; ///< one for each internal node
+    std::vector<double> m_triangleAreas;
+    // Learns as queries run; its cells are atomic, so const queries on many threads may share it.
+    mutable WindingCellCache m_cache;
+};
+
+} // namespace oru
