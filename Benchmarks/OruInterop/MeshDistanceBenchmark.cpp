@@ -29,8 +29,10 @@ Soup sphere(int rings, int segments) {
     for (int ring = 0; ring <= rings; ++ring)
         for (int segment = 0; segment < segments; ++segment) {
             const double polar = std::numbers::pi * ring / rings, azimuth = 2 * std::numbers::pi * segment / segments;
-            soup.add(20 * std::sin(polar) * std::cos(azimuth), 20 * std::sin(polar) * std::sin(azimuth),
-                     20 * std::cos(polar));
+            // The poles exactly, so that their copies are one point and the sphere is closed.
+            const double across = ring == 0 || ring == rings ? 0 : 20 * std::sin(polar);
+            soup.add(across * std::cos(azimuth), across * std::sin(azimuth),
+                     ring == rings ? -20 : 20 * std::cos(polar));
         }
     const auto at = [&](int ring, int segment) { return std::uint32_t(ring * segments + segment % segments); };
     for (int ring = 0; ring < rings; ++ring)
@@ -109,6 +111,45 @@ void Query(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(state.iterations() * points.size()));
 }
 
+/// The samples of a 256-a-side grid over the body's box that lie within 1 mm of its surface, row by row, as the
+/// mesher asks for them near a boundary: with a band of 1 mm, one at a time or as runs along a row.
+void GridRows(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const bool asRuns = state.range(1) == 1;
+    const Soup& soup = mesh(kind);
+    const auto winding = Winding::create(soup.vertices, soup.triangles);
+    const double spacing = 40.0 / 256;
+    std::vector<std::vector<oru::Vec3f>> rows;
+    std::size_t count = 0;
+    for (int k = 0; k < 256; k += 16) // every 16th plane keeps the set small
+        for (int j = 0; j < 270; ++j) {
+            std::vector<oru::Vec3f> row;
+            for (int i = 0; i < 270; ++i) {
+                const Vec3d p{-21 + spacing * i, -21 + spacing * j, kind == 0 ? -21 + spacing * k * 1.05 : spacing * k};
+                const double surface = kind == 0 ? std::abs(oru::length(p) - 20) : std::abs(std::hypot(p.x, p.y) - 20);
+                if (surface < 1)
+                    row.push_back(p.as<float>());
+            }
+            count += row.size();
+            if (!row.empty())
+                rows.push_back(std::move(row));
+        }
+    std::vector<float> distances(270);
+    for (auto _ : state)
+        for (const auto& row : rows) {
+            if (asRuns) {
+                winding->signedDistances(row, 1.0f, true, std::span(distances).first(row.size()));
+            } else {
+                for (std::size_t i = 0; i < row.size(); ++i)
+                    distances[i] = float(winding->signedDistance(row[i].as<double>(), 1.0));
+            }
+            benchmark::DoNotOptimize(distances.data());
+        }
+    state.SetItemsProcessed(std::int64_t(state.iterations() * count));
+    state.counters["closed"] = winding->isClosed();
+}
+
+BENCHMARK(GridRows)->ArgNames({"cylinder", "runs"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildStructure)->ArgName("cylinder")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Query)->ArgNames({"cylinder", "far"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 

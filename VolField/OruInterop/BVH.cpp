@@ -57,16 +57,6 @@ void BVH_Box<T, Dimensions>::extend(const BVH_Box& box) {
     extend(box.max);
 }
 
-template <class T, int Dimensions>
-T BVH_Box<T, Dimensions>::squaredDistance(const Tensor<Dimensions, T>& point) const {
-    T sum = 0;
-    for (int axis = 0; axis < Dimensions; ++axis) {
-        const T outside = std::max({min[axis] - point[axis], T(0), point[axis] - max[axis]});
-        sum += outside * outside;
-    }
-    return sum;
-}
-
 template struct BVH_Box<double, 3>;
 
 double pointTriangleDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b, const Vec3d& c) {
@@ -224,6 +214,61 @@ double Tree::nearestDistance(const Point& point, double limit) const {
         }
     }
     return best;
+}
+
+std::optional<int> Tree::signedCrossings(const Point& origin, const Point& direction) const {
+    // A hit this near an edge, or a ray this near a triangle's plane, may be counted twice or not at all.
+    constexpr double kAmbiguous = 1e-9;
+    const Point inverse{1 / direction.x, 1 / direction.y, 1 / direction.z};
+    const auto reaches = [&](const Box& box) {
+        double near = 0, far = std::numeric_limits<double>::infinity();
+        for (int axis = 0; axis < 3; ++axis) {
+            double t0 = (box.min[axis] - origin[axis]) * inverse[axis];
+            double t1 = (box.max[axis] - origin[axis]) * inverse[axis];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            near = std::max(near, t0);
+            far = std::min(far, t1);
+        }
+        return near <= far;
+    };
+
+    std::array<std::int32_t, kStackDepth> stack;
+    int size = 0;
+    int crossings = 0;
+    stack[size++] = 0;
+    while (size > 0) {
+        const Node& node = m_nodes[std::size_t(stack[--size])];
+        if (!reaches(node.box))
+            continue;
+        if (!node.isLeaf()) {
+            stack[size++] = node.right;
+            stack[size++] = node.left;
+            continue;
+        }
+        // Moeller and Trumbore, with the tolerances scaled to the triangle.
+        const auto [a, b, c] = corners(m_sorted[node.first].triangle);
+        const Point e1 = b - a, e2 = c - a;
+        const Point p = cross(direction, e2);
+        const double determinant = dot(e1, p);
+        const double scale = length(e1) * length(e2);
+        if (scale == 0)
+            continue; // a triangle without area is crossed by no ray
+        if (std::abs(determinant) <= kAmbiguous * scale)
+            return std::nullopt;
+        const Point s = origin - a;
+        const double u = dot(s, p) / determinant;
+        const Point q = cross(s, e1);
+        const double v = dot(direction, q) / determinant;
+        const double t = dot(e2, q) / determinant;
+        if (u < -kAmbiguous || v < -kAmbiguous || u + v > 1 + kAmbiguous || t < -kAmbiguous)
+            continue;
+        if (u < kAmbiguous || v < kAmbiguous || u + v > 1 - kAmbiguous || t < kAmbiguous)
+            return std::nullopt;
+        // The front of (a, b, c) faces along (b - a) x (c - a), against which the determinant runs.
+        crossings += determinant < 0 ? 1 : -1;
+    }
+    return crossings;
 }
 
 } // namespace oru

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,8 +27,17 @@ struct BVH_Box {
 
     void extend(const Tensor<Dimensions, T>& point);
     void extend(const BVH_Box& box);
-    /// The squared distance from the point to the box: 0 inside it.
-    T squaredDistance(const Tensor<Dimensions, T>& point) const;
+    /// The squared distance from the point to the box: 0 inside it. Inline: the searches spend much of their time here.
+    T squaredDistance(const Tensor<Dimensions, T>& point) const {
+        T sum = 0;
+        for (int axis = 0; axis < Dimensions; ++axis) {
+            const T below = min[axis] - point[axis];
+            const T above = point[axis] - max[axis];
+            const T outside = below > 0 ? below : above > 0 ? above : T(0);
+            sum += outside * outside;
+        }
+        return sum;
+    }
     bool isEmpty() const { return !(min.x <= max.x); }
 };
 
@@ -81,6 +91,11 @@ public:
     /// Subtrees farther than the best distance so far are not visited, so a small limit makes a far query cheap.
     /// Safe on many threads at once; allocates nothing.
     double nearestDistance(const Point& point, double limit) const;
+
+    /// How often the ray from `origin` along `direction` leaves the surface through a triangle's front, less how often
+    /// it enters: on a closed mesh, the winding number at the origin. None when the ray passes too near an edge, a
+    /// corner or a triangle's plane to count by floating point; another direction will do.
+    std::optional<int> signedCrossings(const Point& origin, const Point& direction) const;
 
 private:
     struct SortedTriangle {

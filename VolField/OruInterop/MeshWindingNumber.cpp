@@ -1,6 +1,7 @@
 #include "VolField/OruInterop/MeshWindingNumber.h"
 
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,54 @@ constexpr double kFarFieldFactor = 4.0;
 constexpr std::uint32_t kSmallestExpandedCluster = 4;
 // Deep enough for any tree; see the hierarchy.
 constexpr int kStackDepth = 128;
+
+/// For each vertex, the lowest-numbered vertex at the same position: a faceted solid or a file of triangles arrives
+/// with its vertices split, and is closed only once they are joined.
+std::vector<std::uint32_t> weldByPosition(std::span<const double> vertices) {
+    const std::size_t count = vertices.size() / 3;
+    std::vector<std::uint32_t> order(count);
+    for (std::uint32_t index = 0; index < count; ++index)
+        order[index] = index;
+    const auto position = [&](std::uint32_t index) {
+        return std::array{vertices[3 * index], vertices[3 * index + 1], vertices[3 * index + 2]};
+    };
+    tbb::parallel_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return position(a) != position(b) ? position(a) < position(b) : a < b;
+    });
+    std::vector<std::uint32_t> welded(count);
+    for (std::size_t first = 0; first < count;) {
+        std::size_t last = first;
+        for (; last < count && position(order[last]) == position(order[first]); ++last)
+            welded[order[last]] = order[first];
+        first = last;
+    }
+    return welded;
+}
+
+/// Whether, once equal positions are joined, each edge is run as often from one end as from the other.
+bool isClosedSoup(std::span<const double> vertices, std::span<const std::uint32_t> triangles) {
+    const std::vector<std::uint32_t> welded = weldByPosition(vertices);
+    // An edge's key is its two ends, lower first; the lowest bit tells which way it is run.
+    std::vector<std::uint64_t> edges;
+    edges.reserve(triangles.size());
+    for (std::size_t corner = 0; corner < triangles.size(); ++corner) {
+        const std::uint64_t from = welded[triangles[corner]];
+        const std::uint64_t to = welded[triangles[corner % 3 == 2 ? corner - 2 : corner + 1]];
+        if (from != to) // an edge of length zero bounds nothing
+            edges.push_back(from < to ? (from << 33 | to << 1) : (to << 33 | from << 1 | 1));
+    }
+    tbb::parallel_sort(edges.begin(), edges.end());
+    for (std::size_t first = 0; first < edges.size();) {
+        std::size_t last = first;
+        long balance = 0;
+        for (; last < edges.size() && edges[last] >> 1 == edges[first] >> 1; ++last)
+            balance += edges[last] & 1 ? 1 : -1;
+        if (balance != 0)
+            return false;
+        first = last;
+    }
+    return true;
+}
 
 orusdk::OruBBox<double> boxOf(const BVH_Box<double, 3>& box) {
     return orusdk::OruBBox<double>(box.min, box.max);
@@ -36,7 +85,8 @@ std::shared_ptr<const Winding> Winding::create(std::span<const double> vertices,
 
 Winding::MeshWindingNumber(std::span<const double> vertices, std::span<const std::uint32_t> triangles)
     : m_hierarchy(vertices, triangles), m_clusters(m_hierarchy.triangleCount() - 1),
-      m_triangleAreas(m_hierarchy.triangleCount()), m_cache(boxOf(m_hierarchy.node(BVH<double, 3, 3>::root()).box)) {
+      m_triangleAreas(m_hierarchy.triangleCount()), m_cache(boxOf(m_hierarchy.node(BVH<double, 3, 3>::root()).box)),
+      m_isClosed(isClosedSoup(vertices, triangles)), m_onSurface(1e-9 * oru::length(m_cache.box().extents())) {
     computeClusters();
 }
 
@@ -110,6 +160,20 @@ double Winding::farField(const Cluster& cluster, const Vec3d& point) const {
     return sum;
 }
 
+bool Winding::windsAround(const Vec3d& point) const {
+    // Directions in no plane of a grid or of a lattice's symmetry, where bodies have their edges.
+    static constexpr std::array<Vec3d, 3> kDirections{
+        Vec3d{0.5366563145999496, 0.6260990336999411, 0.5656854249492381},
+        Vec3d{-0.4472135954999579, 0.7745966692414834, -0.4472135954999579},
+        Vec3d{0.7071067811865476, -0.5477225575051661, -0.4472135954999579},
+    };
+    if (m_isClosed)
+        for (const Vec3d& direction : kDirections)
+            if (const std::optional<int> crossings = m_hierarchy.signedCrossings(point, direction))
+                return *crossings > 0;
+    return windingNumber(point) > 0.5;
+}
+
 double Winding::windingNumber(const Vec3d& point) const {
     std::array<std::int32_t, kStackDepth> stack;
     int size = 0;
@@ -140,32 +204,61 @@ double Winding::windingNumber(const Vec3d& point) const {
     return winding;
 }
 
-double Winding::signedDistance(const Vec3d& point, double band) const {
+bool Winding::isInside(const Vec3d& point, double distance, double searchedTo) const {
     using State = WindingCellCache::State;
     const std::optional<std::uint32_t> cell = m_cache.cellOf(point);
-    if (!cell) {
-        const double distance = m_hierarchy.nearestDistance(point, band);
-        return windingNumber(point) > 0.5 ? -distance : distance;
-    }
-
+    if (!cell)
+        return !isOnSurface(distance) && windsAround(point);
     const State known = m_cache.state(*cell);
-    if (known == State::Inside || known == State::Outside) {
-        const double distance = m_hierarchy.nearestDistance(point, band);
-        return known == State::Inside ? -distance : distance;
-    }
-
-    // The first query of an undecided cell looks a little beyond one diagonal, so that it can decide the cell.
-    const double nearThreshold = m_cache.cellDiagonal();
-    double distance =
-        m_hierarchy.nearestDistance(point, known == State::Undecided ? std::max(1.1 * nearThreshold, band) : band);
-    const bool inside = windingNumber(point) > 0.5;
-    if (distance > nearThreshold)
+    if (known == State::Inside || known == State::Outside)
+        return known == State::Inside;
+    // To decide an undecided cell, look as far as the first query of a cell would.
+    const double decidingReach = 1.1 * m_cache.cellDiagonal();
+    if (known == State::Undecided && distance >= searchedTo && searchedTo < decidingReach)
+        distance = m_hierarchy.nearestDistance(point, decidingReach);
+    const bool inside = !isOnSurface(distance) && windsAround(point);
+    if (distance > m_cache.cellDiagonal())
         m_cache.decide(*cell, inside ? State::Inside : State::Outside);
     else
         m_cache.markNear(*cell);
-    if (known == State::Undecided)
-        distance = std::min(distance, band);
-    return inside ? -distance : distance;
+    return inside;
+}
+
+double Winding::signedDistance(const Vec3d& point, double band) const {
+    using State = WindingCellCache::State;
+    const std::optional<std::uint32_t> cell = m_cache.cellOf(point);
+    const State known = cell ? m_cache.state(*cell) : State::Near;
+    // The first query of an undecided cell looks a little beyond one diagonal, so that it can decide the cell.
+    const double reach = known == State::Undecided ? std::max(1.1 * m_cache.cellDiagonal(), band) : band;
+    const double distance = m_hierarchy.nearestDistance(point, reach);
+    const bool inside = isInside(point, distance, reach);
+    const double clamped = std::min(distance, band);
+    return inside ? -clamped : clamped;
+}
+
+void Winding::signedDistances(std::span<const Vec3f> points, float band, bool needsSign,
+                              std::span<float> distances) const {
+    // Rounding may leave a bound a little short of the distance it bounds; the slack keeps every search exact.
+    constexpr double kSlack = 1 + 1e-9;
+    const double limit = band;
+    Vec3d previous;
+    double previousDistance = -1; // none yet
+    bool previousInside = false;
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        const Vec3d point = points[index].as<double>();
+        const double step = previousDistance < 0 ? 0 : length(point - previous);
+        const double bound = previousDistance < 0 ? limit : std::min(limit, (previousDistance + step) * kSlack + 1e-12);
+        const double distance = m_hierarchy.nearestDistance(point, bound);
+        bool inside = false;
+        if (needsSign)
+            inside = m_isClosed && previousDistance >= 0 && step * kSlack < previousDistance
+                         ? previousInside
+                         : isInside(point, distance, bound);
+        distances[index] = float(inside ? -distance : distance);
+        previous = point;
+        previousDistance = distance;
+        previousInside = inside;
+    }
 }
 
 } // namespace oru

@@ -157,6 +157,7 @@ TEST_P(MeshWindingNumberOn, DistancesEqualABruteForceSearchAndSignsTheExactWindi
         }
     }
     EXPECT_GT(signsCompared, 1000);
+    EXPECT_EQ(winding->isClosed(), GetParam() == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, MeshWindingNumberOn, testing::Range(0, 3),
@@ -176,6 +177,17 @@ TEST(MeshWindingNumber, MeasuresACubeAndClampsToTheBand) {
     // A distance beyond the band reads as the band itself.
     EXPECT_EQ(winding->signedDistance({4, 0, 0}, 0.5), 0.5);
     EXPECT_NEAR(winding->signedDistance({4, 0, 0}, unbounded), 3, 1e-12);
+
+    // Points on the planes of the faces and of the diagonals, where rays meet edges and corners.
+    for (int i = -6; i <= 6; ++i)
+        for (int j = -6; j <= 6; ++j)
+            for (int k = -6; k <= 6; ++k) {
+                const Vec3d p{0.25 * i, 0.25 * j, 0.25 * k};
+                const double distance = winding->signedDistance(p, unbounded);
+                if (distance != 0) {
+                    EXPECT_EQ(distance<0, exactWindingNumber(outward, p)> 0.5) << p.x << ", " << p.y << ", " << p.z;
+                }
+            }
 
     const Soup inward = cube(true);
     const auto inverted = Winding::create(inward.vertices, inward.triangles);
@@ -240,6 +252,43 @@ TEST(MeshWindingNumber, EightThreadsAtOnceGiveWhatOneThreadGives) {
     tbb::parallel_for(std::size_t(0), points.size(),
                       [&](std::size_t i) { results[i] = shared->signedDistance(points[i], 0.3); });
     EXPECT_EQ(results, expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MeshWindingNumber, ARunOfPointsGetsWhatSinglePointsGet) {
+    for (const Soup& mesh : {sphere(4), sphereWithHole()}) {
+        const auto winding = Winding::create(mesh.vertices, mesh.triangles);
+        // Rows of a grid, as the mesher asks, and random jumps.
+        std::vector<oru::Vec3f> points;
+        for (int i = 0; i < 24; ++i)
+            for (int j = 0; j < 24; ++j)
+                for (int k = 0; k < 24; ++k)
+                    points.push_back({-1.3f + 0.11f * float(i), -1.3f + 0.11f * float(j), -1.3f + 0.11f * float(k)});
+        for (const Vec3d& p : randomPoints(1000, 1.5, 5))
+            points.push_back(Vec3d(p).as<float>());
+        std::vector<bool> clearlyInsideOrOut(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            clearlyInsideOrOut[i] = std::abs(exactWindingNumber(mesh, points[i].as<double>()) - 0.5) > 0.05;
+
+        for (const float band : {0.1f, std::numeric_limits<float>::max()}) {
+            std::vector<float> run(points.size());
+            winding->signedDistances(points, band, true, run);
+            std::vector<float> unsignedRun(points.size());
+            winding->signedDistances(points, band, false, unsignedRun);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const Vec3d p = points[i].as<double>();
+                const float single = float(winding->signedDistance(p, band));
+                ASSERT_EQ(std::abs(run[i]), std::abs(single)) << i;
+                EXPECT_EQ(unsignedRun[i], std::abs(single));
+                if (clearlyInsideOrOut[i]) {
+                    EXPECT_EQ(run[i] < 0, single < 0) << p.x << ", " << p.y << ", " << p.z;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
