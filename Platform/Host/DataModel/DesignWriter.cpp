@@ -91,24 +91,25 @@ private:
 
     JSONNode write(Entity& entity) {
         m_current = entity.id();
-        const std::vector<EntityMetaType*> chain = metaTypeChain(entity);
-        for (EntityMetaType* type : chain) {
+        // Building a member set is what installs its class's callback, so the sets come first.
+        std::vector<std::pair<EntityMetaType*, const MemberSet*>> levels;
+        for (EntityMetaType* type : metaTypeChain(entity))
+            levels.emplace_back(type, type->memberSet(entity));
+        for (const auto& [type, set] : levels)
             if (DataModelCallback* callback = type->dataModelCallback())
                 callback->onPreSave(&entity);
-        }
-        JSONNode::Members levels;
-        for (EntityMetaType* type : chain) {
+        JSONNode::Members stored;
+        for (const auto& [type, set] : levels) {
             if (std::ranges::find(m_metaTypes, type) == m_metaTypes.end())
                 m_metaTypes.push_back(type);
-            const MemberSet* set = type->memberSet(entity);
             JSONNode::Members members;
             for (const Member& member : set->members())
                 members.emplace_back(member.name, member.type->save(member.in(entity), *this));
-            levels.emplace_back(set->name(), std::move(members));
+            stored.emplace_back(set->name(), std::move(members));
         }
         return JSONNode::Members{{"id", std::uint64_t{entity.id()}},
                                  {"type", entity.metaType()->identifier()->str()},
-                                 {"members", std::move(levels)}};
+                                 {"members", std::move(stored)}};
     }
 
     Asset& m_asset;
