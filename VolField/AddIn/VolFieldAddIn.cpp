@@ -2,6 +2,7 @@
 #include "Platform/Host/Base/AddInMgr.h"
 #include "Platform/Host/Base/BrevantErrorInterface.h"
 #include "Platform/Host/DataModel/AssetType.h"
+#include "Platform/Host/DataModel/Register.h"
 #include "Platform/Host/Design/DesignAssetType.h"
 #include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/AddIn/VolFieldIdentifiers.h"
@@ -24,7 +25,8 @@ public:
 };
 
 VolFieldAddIn addIn;
-const Zo::InterfaceRegister addInRegistration("VolFieldAddIn", &VolFieldAddIn::queryInterfaceOrGetInterfaces);
+// Known to the host without a namespace, as "VolFieldAddIn".
+const Zo::Register<VolFieldAddIn> addInRegistration;
 
 } // namespace
 

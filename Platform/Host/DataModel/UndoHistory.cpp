@@ -28,14 +28,18 @@ std::shared_ptr<const UndoHistory::State> UndoHistory::capture(const Entity& ent
     return state;
 }
 
-bool UndoHistory::matches(const Entity& entity, const State& state) {
-    std::size_t index = 0;
-    bool same = true;
+// Members that did not change share the kept value: a step beside a large byte member does not copy it.
+std::shared_ptr<const UndoHistory::State> UndoHistory::recapture(const Entity& entity, const State& kept) {
+    auto state = std::make_shared<State>();
+    bool changed = false;
     forEachMember(entity, [&](const Member& member) {
-        same = same && index < state.values.size() && member.type->equals(member.in(entity), state.values[index].get());
-        ++index;
+        const std::size_t index = state->values.size();
+        const bool same =
+            index < kept.values.size() && member.type->equals(member.in(entity), kept.values[index].get());
+        state->values.push_back(same ? kept.values[index] : member.type->capture(member.in(entity)));
+        changed = changed || !same;
     });
-    return same && index == state.values.size();
+    return changed || state->values.size() != kept.values.size() ? state : nullptr;
 }
 
 void UndoHistory::restore(Entity& entity, const State& state) {
@@ -140,8 +144,8 @@ UndoHistory::Step UndoHistory::collectStep() {
         const auto committed = m_committed.find(entity);
         if (committed == m_committed.end())
             step.push_back({entity, nullptr, capture(*entity)});
-        else if (!matches(*entity, *committed->second))
-            step.push_back({entity, committed->second, capture(*entity)});
+        else if (auto now = recapture(*entity, *committed->second))
+            step.push_back({entity, committed->second, std::move(now)});
     }
     for (const Change& change : step)
         m_committed[change.entity.get()] = change.after;

@@ -65,7 +65,8 @@ private:
     using Step = std::vector<Change>;
 
     static std::shared_ptr<const State> capture(const Entity& entity);
-    static bool matches(const Entity& entity, const State& state);
+    /// The entity's state, or null when it equals `kept`.
+    static std::shared_ptr<const State> recapture(const Entity& entity, const State& kept);
     static void restore(Entity& entity, const State& state);
 
     Step collectStep();

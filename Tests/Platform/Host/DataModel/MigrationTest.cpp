@@ -1,3 +1,4 @@
+#include "Platform/Host/Base/Alert.h"
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/DataModel/AssetEvent.h"
 #include "Platform/Host/DataModel/AssetMigrator.h"
@@ -109,6 +110,44 @@ TEST_F(DesignTest, OfMapPairsWithEqualKeysTheFirstIsKept) {
     EXPECT_EQ(part.keys, (std::map<std::uint64_t, std::string>{{2, "two"}, {7, "first"}}));
     EXPECT_EQ(part.bytes, (std::vector<std::uint8_t>{'a', 'b'}));
     EXPECT_EQ(part.count, 5) << "read at the current version: no migration";
+}
+
+class StampingCallback : public Zo::DataModelCallback {
+public:
+    void onPreSave(Zo::Entity* entity) override { dynamic_cast<Part*>(entity)->title = "stamped"; }
+};
+
+TEST_F(DesignTest, PreSaveCallbacksRunBeforeTheMembersAreWritten) {
+    static StampingCallback callback;
+    addPart();
+    Part::s_metaType()->dataModelCallback(&callback);
+    const auto opened = reopen();
+    Part::s_metaType()->dataModelCallback(nullptr);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(partsOf(*opened).at(0)->title, "stamped");
+}
+
+/// Registers one member twice, as a faulty table would.
+class Twice final : public Zo::Persisted<Twice, Zo::Managed::ManagedEntity> {
+public:
+    static constexpr TypeInfo kType{.name = "Test::Twice", .guid = "C2E8A4B6-1D3F-4A5C-9E7B-0F2D4C6A8E13"};
+    using Persisted::Persisted;
+    Twice() : Persisted(static_cast<Zo::Entity*>(nullptr)) {}
+    void initializeMemberSet(unsigned, Zo::MemberSet* set) {
+        addMember(set, "value", value);
+        addMember(set, "value", other);
+    }
+    int value = 0;
+    int other = 0;
+};
+
+TEST(MemberSet, ASecondMemberOfOneNameIsAnAlertAndIsLeftOut) {
+    const Zo::AlertRecorder alerts;
+    const Zo::StrongRef<Twice> twice = new Twice;
+    ASSERT_EQ(twice->memberSet()->members().size(), 1u);
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].function, "Zo::MemberSet::addNewMember");
+    EXPECT_THAT(alerts.alerts()[0].file, testing::EndsWith("MemberSet.cpp"));
 }
 
 } // namespace
