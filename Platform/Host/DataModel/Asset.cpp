@@ -1,10 +1,13 @@
 #include "Platform/Host/DataModel/Asset.h"
 
+#include "Platform/Host/Base/Uuid.h"
 #include "Platform/Host/DataModel/AssetType.h"
 
 namespace Zo {
 
-Asset::Asset(AssetType* type) : m_type(type), m_version(type ? type->version() : 0) {}
+Asset::Asset(AssetType* type)
+    : m_type(type), m_guid(HStringfromUuid(UuidGenerator::generateRandomUuid())),
+      m_version(type ? type->version() : 0) {}
 
 Asset::~Asset() {
     m_queued.clear();

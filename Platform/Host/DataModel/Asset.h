@@ -22,6 +22,9 @@ public:
     ~Asset();
 
     AssetType* type() const { return m_type; }
+    /// The asset's own id, made when it is and kept in its file: reference keys are made from it.
+    const std::string& guid() const { return m_guid; }
+    void setGuid(std::string guid) { m_guid = std::move(guid); }
     Segment* segment() { return &m_segment; }
     UndoHistory& history() { return m_history; }
     EventSource<TransactionObserver>& transactionEvents() { return m_transactionEvents; }
@@ -43,6 +46,7 @@ public:
 
 private:
     AssetType* m_type;
+    std::string m_guid;
     Segment m_segment{this};
     UndoHistory m_history{*this};
     EventSource<TransactionObserver> m_transactionEvents;

@@ -1,4 +1,5 @@
 #include "Platform/Host/Base/Text.h"
+#include "Platform/Host/Base/Uuid.h"
 #include "Platform/Host/DataModel/Asset.h"
 #include "Platform/Host/DataModel/AssetEvent.h"
 #include "Platform/Host/DataModel/AssetType.h"
@@ -110,6 +111,10 @@ public:
 
         auto asset = std::make_unique<Asset>(assetTypeOf(*document));
         m_asset = asset.get();
+        const std::string guid = requireString((*document)["assetGuid"], "the asset guid");
+        if (!uuidFromString(guid))
+            throw OpenFailure("the document is damaged: the asset guid is not a uuid");
+        m_asset->setGuid(guid);
         readMetaTypes((*document)["metaTypes"]);
         m_asset->setMigrating(m_asset->version() < m_asset->type()->version() || m_older);
         makeEntities((*document)["entities"]);

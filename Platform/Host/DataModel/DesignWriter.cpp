@@ -50,6 +50,7 @@ public:
             {"formatVersion", std::uint64_t{kFormatVersion}},
             {"assetType", type ? type->identifier() : std::string()},
             {"assetVersion", std::uint64_t{m_asset.version()}},
+            {"assetGuid", m_asset.guid()},
             {"nextEntityId", std::uint64_t{m_asset.segment()->nextEntityId()}},
             {"root", m_asset.root() ? JSONNode(std::uint64_t{m_asset.root()->id()}) : JSONNode()},
             {"metaTypes", std::move(metaTypes)},

@@ -51,12 +51,20 @@ public:
 protected:
     void initializeMemberSet(const Entity& entity, unsigned version, MemberSet* set) const override {
         set->initialize(entity, Detail::shortName(Self::kType.name));
-        // A class that declares no table of its own adds no members; its base's table is its base's level.
-        if constexpr (std::is_same_v<decltype(&Self::initializeMemberSet), void (Self::*)(unsigned, MemberSet*)>)
+        if constexpr (kDeclaresTable)
             const_cast<Self&>(static_cast<const Self&>(entity)).initializeMemberSet(version, set);
     }
 
 private:
+    // A class that declares no table of its own adds no members: a base's table is that base's level.
+    static constexpr bool declaresTable() {
+        if constexpr (requires { &Self::initializeMemberSet; })
+            return std::is_same_v<decltype(&Self::initializeMemberSet), void (Self::*)(unsigned, MemberSet*)>;
+        else
+            return false;
+    }
+    static constexpr bool kDeclaresTable = declaresTable();
+
     static std::string addInOfSelf() {
         if constexpr (requires { Self::addInIdentifier(); })
             return Self::addInIdentifier();

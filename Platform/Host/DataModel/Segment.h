@@ -2,6 +2,7 @@
 
 #include "Platform/Host/DataModel/Entity.h"
 
+#include <cstdint>
 #include <map>
 
 namespace Zo {
@@ -18,6 +19,8 @@ public:
     ~Segment();
 
     Asset* asset() const { return m_asset; }
+    /// An asset has one segment, so its id is always 1; reference keys include it.
+    std::uint32_t id() const { return 1; }
     /// A transient segment holds scratch entities, which are never migrated.
     bool isTransient() const { return m_transient; }
     bool isStandalone() const { return false; }

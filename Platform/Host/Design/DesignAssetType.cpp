@@ -12,7 +12,7 @@ Zo::AssetType designAssetType(brevantAssetTypeIdentifier());
 
 // Stored in designs: every file names its asset type.
 std::string brevantAssetTypeIdentifier() {
-    return "BrevantDesignAsset";
+    return "BrevantAssetType";
 }
 
 } // namespace Za

@@ -40,6 +40,7 @@ TEST_F(DesignTest, EveryMemberKindSurvivesSaveAndOpen) {
     ASSERT_EQ(parts.size(), 2u);
     const Part& read = *parts[0];
     EXPECT_EQ(read.id(), part->id());
+    EXPECT_EQ(opened->guid(), asset().guid());
     EXPECT_EQ(read.count, -7);
     EXPECT_EQ(read.title, "bracket");
     EXPECT_TRUE(read.flag);

@@ -44,6 +44,7 @@ public:
 // A design written while `Part` was at version 0, with the asset before its first migrator.
 const char* const kVersionZero = R"({
  "format": "VolField design", "formatVersion": 1, "assetType": "TestDesign", "assetVersion": 0,
+ "assetGuid": "3f2a61c0-5b7e-4d19-8a6c-0e9b2d4f7a15",
  "nextEntityId": 3, "root": 1,
  "metaTypes": [
   {"id": "6C1B2F0E-4D3A-4E59-9A57-0B8E64F3C2A1", "name": "EntityMetaType", "version": 0},
