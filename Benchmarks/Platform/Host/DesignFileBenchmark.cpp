@@ -16,7 +16,7 @@ namespace {
 
 class Blob final : public Zo::Persisted<Blob, Zo::Managed::ManagedEntity> {
 public:
-    static constexpr TypeInfo kType{.name = "Bench::Blob", .guid = "7A3C5E91-2B4D-4F68-8A0C-1E3B5D7F9A24"};
+    static constexpr TypeInfo kType{.name = "Blob", .guid = "7A3C5E91-2B4D-4F68-8A0C-1E3B5D7F9A24"};
     using Persisted::Persisted;
     explicit Blob(Zo::Entity* parent) : Persisted(parent) {}
     void initializeMemberSet(unsigned, Zo::MemberSet* set) {

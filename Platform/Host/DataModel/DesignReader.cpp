@@ -118,6 +118,7 @@ public:
         readMetaTypes((*document)["metaTypes"]);
         m_asset->setMigrating(m_asset->version() < m_asset->type()->version() || m_older);
         makeEntities((*document)["entities"]);
+        m_asset->segment()->reserveEntityIds(requireUnsigned((*document)["nextEntityId"], "the next entity id"));
         for (const JSONNode& stored : requireArray((*document)["entities"], "entities"))
             readMembers(stored);
         m_asset->setRoot(reference((*document)["root"]));

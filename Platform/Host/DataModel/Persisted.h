@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Host/Base/Alert.h"
 #include "Platform/Host/DataModel/MemberSet.h"
 #include "Platform/Host/DataModel/MemberTypes.h"
 #include "Platform/Host/DataModel/MetaType.h"
@@ -39,7 +40,11 @@ public:
     MetaTypeOf()
         : EntityMetaType(addInOfSelf(), Self::s_metaTypeId(), Detail::shortName(Self::kType.name) + "MetaType",
                          Self::kType.version, Self::BaseClass::s_metaTypeId(),
-                         kAbstract ? EType::Abstract : EType::Concrete) {}
+                         kAbstract ? EType::Abstract : EType::Concrete) {
+        // The name is stored in files as the member set's, the interface id comes from the compiler: they must agree.
+        if (Self::interfaceId()->str() != Self::kType.name)
+            bugAlertInternal("kType.name is the qualified class name", "Zo::MetaTypeOf");
+    }
 
     StrongRef<Entity> create(Segment* segment, EntityId id) const override {
         if constexpr (kAbstract)

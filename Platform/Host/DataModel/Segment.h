@@ -2,6 +2,7 @@
 
 #include "Platform/Host/DataModel/Entity.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -34,6 +35,8 @@ public:
     /// The live entities by id.
     const std::map<EntityId, Entity*>& entities() const { return m_entities; }
     EntityId nextEntityId() const { return m_nextId; }
+    /// Ids below `next` are never given again, whether or not their entities still exist.
+    void reserveEntityIds(EntityId next) { m_nextId = std::max(m_nextId, next); }
 
 private:
     friend class Entity;

@@ -8,8 +8,7 @@ namespace {
 
 class Probe final : public ZaVF::Persisted<Probe, Zo::Managed::ManagedEntity> {
 public:
-    static constexpr TypeInfo kType{
-        .name = "ZaVF::Probe", .guid = "9b3e2d1c-0a4f-4e5d-8c7b-6a5f4e3d2c1b", .version = 1};
+    static constexpr TypeInfo kType{.name = "Probe", .guid = "9b3e2d1c-0a4f-4e5d-8c7b-6a5f4e3d2c1b", .version = 1};
     using Persisted::Persisted;
 
     static Zo::StrongRef<Probe> make() { return new Probe(); }

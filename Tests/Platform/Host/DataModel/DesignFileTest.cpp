@@ -33,6 +33,7 @@ TEST_F(DesignTest, EveryMemberKindSurvivesSaveAndOpen) {
     part->scale = {10, 20, 30};
     part->values = {-0.0, 1e300, INFINITY};
     part->bytes = {0, 1, 255};
+    Part::make(&root()); // takes an id, and is gone
 
     const auto opened = reopen();
     ASSERT_TRUE(opened);
@@ -41,6 +42,7 @@ TEST_F(DesignTest, EveryMemberKindSurvivesSaveAndOpen) {
     const Part& read = *parts[0];
     EXPECT_EQ(read.id(), part->id());
     EXPECT_EQ(opened->guid(), asset().guid());
+    EXPECT_EQ(opened->segment()->nextEntityId(), asset().segment()->nextEntityId()) << "ids are never given twice";
     EXPECT_EQ(read.count, -7);
     EXPECT_EQ(read.title, "bracket");
     EXPECT_TRUE(read.flag);

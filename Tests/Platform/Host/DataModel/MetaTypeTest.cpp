@@ -8,7 +8,7 @@ namespace {
 /// A class without members of its own, straight on the root.
 class Bare final : public Zo::Persisted<Bare, Zo::Entity> {
 public:
-    static constexpr TypeInfo kType{.name = "Test::Bare", .guid = "E1D2C3B4-A596-4877-8899-AABBCCDDEEFF"};
+    static constexpr TypeInfo kType{.name = "Bare", .guid = "E1D2C3B4-A596-4877-8899-AABBCCDDEEFF"};
     using Persisted::Persisted;
     Bare() : Persisted(static_cast<Zo::Segment*>(nullptr)) {}
 };
@@ -16,7 +16,7 @@ public:
 /// Adds no table of its own to a group.
 class Folder final : public Zo::Persisted<Folder, Zo::Managed::ManagedGroupEntity> {
 public:
-    static constexpr TypeInfo kType{.name = "Test::Folder", .guid = "0F1E2D3C-4B5A-4968-8776-655443322110"};
+    static constexpr TypeInfo kType{.name = "Folder", .guid = "0F1E2D3C-4B5A-4968-8776-655443322110"};
     using Persisted::Persisted;
     Folder() : Persisted(static_cast<Zo::Segment*>(nullptr)) {}
 };
