@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Host/DataModel/TransactionFlags.h"
+#include "Platform/Host/DataModel/DataChange.h"
 
 namespace Zo {
 
@@ -11,7 +11,7 @@ class UndoHistory;
 /// which ends with the scope. Members set without one are still recorded by the transaction around them.
 class EntityChange {
 public:
-    explicit EntityChange(Entity* entity, unsigned flags = kTransactionRecorded);
+    explicit EntityChange(Entity* entity, unsigned flags = DataChange::eRecorded);
     EntityChange(const EntityChange&) = delete;
     ~EntityChange();
 
@@ -23,7 +23,7 @@ private:
 /// changes back.
 class Transaction {
 public:
-    explicit Transaction(UndoHistory& history, unsigned flags = kTransactionRecorded);
+    explicit Transaction(UndoHistory& history, unsigned flags = DataChange::eRecorded);
     Transaction(const Transaction&) = delete;
     ~Transaction();
 

@@ -15,7 +15,7 @@ bool RequestProcessor::processChangeRequest(Request* request, bool preview, Stat
     UndoHistory& history = request->asset()->history();
     if (!history.inTransaction())
         history.cancelPreview();
-    Transaction transaction(history, preview ? kTransactionPreview : kTransactionRecorded);
+    Transaction transaction(history, preview ? DataChange::ePreview : DataChange::eRecorded);
     try {
         request->onExecute(status);
     } catch (const std::exception& failure) {

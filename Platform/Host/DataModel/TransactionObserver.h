@@ -12,6 +12,7 @@ class Asset;
 /// One ended transaction, undo or redo of an asset, and the entities whose persisted members it changed.
 struct TransactionEvent : Event {
     Asset* asset = nullptr;
+    /// `DataChange::ETransact` bits.
     unsigned flags = 0;
     std::vector<Entity*> changed;
     std::vector<Entity*> created;

@@ -1,10 +1,10 @@
 #include "Platform/Host/DataModel/UndoHistory.h"
 
 #include "Platform/Host/DataModel/Asset.h"
+#include "Platform/Host/DataModel/DataChange.h"
 #include "Platform/Host/DataModel/MemberSet.h"
 #include "Platform/Host/DataModel/MetaType.h"
 #include "Platform/Host/DataModel/Segment.h"
-#include "Platform/Host/DataModel/TransactionFlags.h"
 #include "Platform/Host/DataModel/TransactionObserver.h"
 
 #include <ranges>
@@ -59,7 +59,7 @@ void UndoHistory::commit() {
     Step step = collectStep();
     const std::set<Entity*> touched = std::exchange(m_touched, {});
     const unsigned flags = m_flags;
-    if (flags & kTransactionPreview) {
+    if (DataChange::test(flags, DataChange::ePreview)) {
         m_preview = step;
     } else if (!step.empty()) {
         m_undo.push_back(step);
@@ -78,7 +78,7 @@ void UndoHistory::abort() {
 
 void UndoHistory::touch(Entity& entity, unsigned flags) {
     m_touched.insert(&entity);
-    m_flags |= flags & kTransactionNotifyOnly;
+    m_flags |= flags & DataChange::eNotifyOnly;
 }
 
 bool UndoHistory::undo() {
@@ -90,7 +90,7 @@ bool UndoHistory::undo() {
     Step step = std::move(m_undo.back());
     m_undo.pop_back();
     apply(step, false);
-    notify(kTransactionUndoRedo, step, {});
+    notify(DataChange::eUndoRedo, step, {});
     m_redo.push_back(std::move(step));
     return true;
 }
@@ -104,7 +104,7 @@ bool UndoHistory::redo() {
     Step step = std::move(m_redo.back());
     m_redo.pop_back();
     apply(step, true);
-    notify(kTransactionUndoRedo, step, {});
+    notify(DataChange::eUndoRedo, step, {});
     m_undo.push_back(std::move(step));
     return true;
 }
@@ -115,7 +115,7 @@ void UndoHistory::cancelPreview() {
     Step step = std::move(*m_preview);
     m_preview.reset();
     apply(step, false);
-    notify(kTransactionPreview | kTransactionUndoRedo, step, {});
+    notify(DataChange::ePreview | DataChange::eUndoRedo, step, {});
 }
 
 void UndoHistory::reset() {

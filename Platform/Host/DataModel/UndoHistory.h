@@ -25,7 +25,7 @@ public:
 
     /// Opens a transaction; nested ones are part of the outermost, whose flags count.
     void begin(unsigned flags);
-    /// Ends the innermost transaction. The outermost records a step, or with `kTransactionPreview` the
+    /// Ends the innermost transaction. The outermost records a step, or with `DataChange::ePreview` the
     /// pending preview, and tells the observers.
     void commit();
     /// Ends the outermost transaction and takes back what it changed.

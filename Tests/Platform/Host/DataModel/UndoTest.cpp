@@ -79,7 +79,7 @@ TEST_F(Undo, RestoresMembersSetOutsideAChangeScope) {
     EXPECT_EQ(part().keys.at(1), "one");
     EXPECT_EQ(part().scale[2], 5);
     EXPECT_THAT(recorder.flags,
-                ElementsAre(Zo::kTransactionRecorded, Zo::kTransactionUndoRedo, Zo::kTransactionUndoRedo));
+                ElementsAre(Zo::DataChange::eRecorded, Zo::DataChange::eUndoRedo, Zo::DataChange::eUndoRedo));
     EXPECT_THAT(recorder.changed, ElementsAre(&part()));
 }
 
@@ -114,9 +114,9 @@ TEST_F(Undo, AChangeScopeOutsideARequestIsAStepOfItsOwn) {
         Zo::EntityChange change(&part());
         part().count = 3;
     }
-    { Zo::EntityChange change(&part(), Zo::kTransactionNotifyOnly); }
+    { Zo::EntityChange change(&part(), Zo::DataChange::eNotifyOnly); }
     EXPECT_EQ(history().undoCount(), 1u) << "a notification changes nothing";
-    EXPECT_THAT(recorder.flags, ElementsAre(Zo::kTransactionRecorded, Zo::kTransactionNotifyOnly));
+    EXPECT_THAT(recorder.flags, ElementsAre(Zo::DataChange::eRecorded, Zo::DataChange::eNotifyOnly));
     ASSERT_TRUE(history().undo());
     EXPECT_EQ(part().count, 0);
 }
@@ -137,7 +137,7 @@ TEST_F(Undo, APreviewLeavesNoStepAndIsTakenBackByTheNextRequest) {
         asset(), [&] { part().title = "preview"; }, true));
     EXPECT_EQ(part().title, "preview");
     EXPECT_EQ(history().undoCount(), 0u);
-    EXPECT_EQ(recorder.flags.back(), Zo::kTransactionPreview);
+    EXPECT_EQ(recorder.flags.back(), Zo::DataChange::ePreview);
 
     ASSERT_TRUE(LambdaRequest::run(asset(), [&] { part().count = 2; }));
     EXPECT_EQ(part().title, "start");
