@@ -65,7 +65,7 @@ public:
         if (got < 0)
             throw OpenFailure("the entry " + name + " is damaged (" + why + ")");
         if (out.size() != stat.size)
-            throw OpenFailure("the entry " + name + " is cut short");
+            throw OpenFailure("the entry " + name + " is damaged: its length is not the one that the zip gives");
     }
 
     static constexpr std::uint64_t kAnySize = ~std::uint64_t{0};
@@ -121,6 +121,7 @@ public:
         m_asset->segment()->reserveEntityIds(requireUnsigned((*document)["nextEntityId"], "the next entity id"));
         for (const JSONNode& stored : requireArray((*document)["entities"], "entities"))
             readMembers(stored);
+        m_where = "the root";
         m_asset->setRoot(reference((*document)["root"]));
         finish(status);
         return asset;
