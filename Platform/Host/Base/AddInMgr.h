@@ -29,9 +29,12 @@ class AddIn {
 public:
     AddIn(std::string identifier, IAddIn* object) : m_identifier(std::move(identifier)), m_object(object) {}
 
+    const std::string& identifier() const { return m_identifier; }
     std::string assetTypeId() const { return m_identifier + "AssetType"; }
     std::string docTypeId() const { return m_identifier + "DocType"; }
     IAddIn* object() const { return m_object; }
+    /// Core add-ins are part of the host; no add-in loaded from a library is.
+    bool isCoreAddIn() const { return false; }
 
 private:
     std::string m_identifier;

@@ -24,4 +24,11 @@ AlertHandler setAlertHandler(AlertHandler handler) {
     return std::exchange(currentHandler(), std::move(handler));
 }
 
+AlertRecorder::AlertRecorder()
+    : m_previous(setAlertHandler([this](const Alert& alert) { m_alerts.push_back(alert); })) {}
+
+AlertRecorder::~AlertRecorder() {
+    setAlertHandler(std::move(m_previous));
+}
+
 } // namespace Zo

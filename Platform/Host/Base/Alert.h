@@ -4,6 +4,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Zo {
 
@@ -23,5 +24,19 @@ void bugAlertInternal(std::string_view expression, std::string_view function,
 
 /// Replaces the handler, which at first prints to standard error. Returns the previous one.
 AlertHandler setAlertHandler(AlertHandler handler);
+
+/// Collects the alerts raised while it lives, in place of the handler before it. For tests that expect one.
+class AlertRecorder {
+public:
+    AlertRecorder();
+    AlertRecorder(const AlertRecorder&) = delete;
+    ~AlertRecorder();
+
+    const std::vector<Alert>& alerts() const { return m_alerts; }
+
+private:
+    std::vector<Alert> m_alerts;
+    AlertHandler m_previous;
+};
 
 } // namespace Zo

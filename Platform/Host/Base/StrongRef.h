@@ -37,8 +37,14 @@ protected:
     }
     StrongRefBase(const StrongRefBase& other) : StrongRefBase(other.m_target) {}
     StrongRefBase(StrongRefBase&& other) noexcept : m_target(std::exchange(other.m_target, nullptr)) {}
-    StrongRefBase& operator=(StrongRefBase other) noexcept {
-        std::swap(m_target, other.m_target);
+    StrongRefBase& operator=(const StrongRefBase& other) {
+        StrongRefBase copy(other);
+        std::swap(m_target, copy.m_target);
+        return *this;
+    }
+    StrongRefBase& operator=(StrongRefBase&& other) noexcept {
+        StrongRefBase moved(std::move(other));
+        std::swap(m_target, moved.m_target);
         return *this;
     }
     ~StrongRefBase() {

@@ -10,8 +10,9 @@ class UniqueString {
 public:
     UniqueString(const UniqueString&) = delete;
 
-    /// Interns the text on first use. Safe on any thread.
-    static const UniqueString* find(std::string_view text);
+    /// Interns the text on first use, or with `create` false answers null for a text never interned.
+    /// Safe on any thread.
+    static const UniqueString* find(std::string_view text, bool create = true);
 
     const std::string& str() const { return m_text; }
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Platform/Host/Base/Object.h"
+#include "Platform/Host/Base/StrongRef.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace Zo {
+
+class EntityMetaType;
+class MemberSet;
+class MetaType;
+class Segment;
+
+using EntityId = unsigned long long;
+
+/// What a passive reference holds: it outlives the entity, and then points to nothing.
+struct EntityHandle {
+    class Entity* entity = nullptr;
+};
+
+/// An object of a design. Its persisted members are described by the member sets of its meta types, one for
+/// each level of its class hierarchy; classes declare them through `Zo::Persisted`.
+class Entity : public Implements<Entity, Object>, public RefCounted {
+public:
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+    ~Entity() override;
+
+    static const UniqueString* s_metaTypeId();
+    static EntityMetaType* s_metaType();
+    /// The meta type of the most derived class.
+    virtual EntityMetaType* onMetaType() const { return s_metaType(); }
+    EntityMetaType* metaType() const { return onMetaType(); }
+    /// This object when `metaType` is one of its class's, else null.
+    virtual Entity* queryMTInterface(const MetaType* metaType);
+
+    /// Null for a prototype, and once the asset of the segment is gone.
+    Segment* segment() const { return m_segment; }
+    EntityId id() const { return m_id; }
+    /// True for an entity that was made, not read from a file.
+    bool isCreating() const { return m_creating; }
+
+    /// The schema version at which the members of one level were read; the current one unless migrating.
+    unsigned migratingVersion(const MetaType* metaType) const;
+    void migratingVersion(const MetaType* metaType, unsigned version);
+    bool isMigrating() const { return m_migrating; }
+    void markMigrating() { m_migrating = true; }
+
+    /// Runs once an entity read from an older file has all its members. Each level raises its version.
+    virtual void onPostMigrate() { m_migrating = false; }
+
+    const std::shared_ptr<EntityHandle>& handle() const { return m_handle; }
+
+    /// An entity that a file is being read into; meta types make them. Its members are read after.
+    Entity(Segment* segment, EntityId id);
+
+protected:
+    /// A new entity, with the next id of the segment. Without a segment it belongs to no design.
+    explicit Entity(Segment* segment);
+
+private:
+    friend class Segment;
+    Segment* m_segment = nullptr;
+    EntityId m_id = 0;
+    bool m_creating = false;
+    bool m_migrating = false;
+    std::map<const MetaType*, unsigned> m_migratingVersions;
+    std::shared_ptr<EntityHandle> m_handle;
+};
+
+} // namespace Zo

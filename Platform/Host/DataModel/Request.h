@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Platform/Host/Base/Status.h"
+
+namespace Zo {
+
+class Asset;
+
+/// A change that a client asks of a design. `RequestProcessor` runs it as one undo step; the client then calls
+/// `destroy`. A request run while another runs is part of that one's step.
+class Request {
+public:
+    Request(const Request&) = delete;
+    Asset* asset() const { return m_asset; }
+    void destroy() { delete this; }
+
+protected:
+    explicit Request(Asset* asset) : m_asset(asset) {}
+    virtual ~Request() = default;
+
+    /// Does the work. Overrides run this first.
+    virtual void onExecute(Status& /*status*/) {}
+
+private:
+    friend class RequestProcessor;
+    Asset* m_asset;
+};
+
+/// Runs requests.
+class RequestProcessor {
+public:
+    /// Runs the request as one undo step, or as the asset's preview, which the next request or
+    /// `cancelPreview` takes back and which leaves no step. An exception from the request takes its changes
+    /// back and becomes an error. True when the status is ok.
+    static bool processChangeRequest(Request* request, bool preview, Status& status);
+    static void cancelPreview(Asset& asset);
+};
+
+} // namespace Zo

@@ -1,0 +1,33 @@
+#include "Platform/Host/Base/Text.h"
+#include "Platform/Host/DataModel/Asset.h"
+#include "Platform/Host/DataModel/EntityChange.h"
+#include "Platform/Host/DataModel/Request.h"
+
+#include <exception>
+
+namespace Zo {
+
+bool RequestProcessor::processChangeRequest(Request* request, bool preview, Status& status) {
+    if (!request || !request->asset()) {
+        status.addError(L"The request has no design to change.");
+        return false;
+    }
+    UndoHistory& history = request->asset()->history();
+    if (!history.inTransaction())
+        history.cancelPreview();
+    Transaction transaction(history, preview ? DataChange::ePreview : DataChange::eRecorded);
+    try {
+        request->onExecute(status);
+    } catch (const std::exception& failure) {
+        status.addError(L"The request failed: " + ToIString(failure.what()));
+        return false;
+    }
+    transaction.commit();
+    return status.isOk();
+}
+
+void RequestProcessor::cancelPreview(Asset& asset) {
+    asset.history().cancelPreview();
+}
+
+} // namespace Zo

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Platform/Host/DataModel/Entity.h"
+#include "Platform/Host/DataModel/MemberMetaType.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace Zo {
+
+class Asset;
+
+/// The transactions of one asset, and the steps that undo and redo take back and bring again.
+///
+/// A step is found by comparing each entity's persisted members with the state at which the last step ended, so
+/// that members set outside a change scope are restored too. A step holds the entities it created or dropped, so
+/// undo and redo bring back the same objects.
+class UndoHistory {
+public:
+    explicit UndoHistory(Asset& asset) : m_asset(asset) {}
+    UndoHistory(const UndoHistory&) = delete;
+
+    /// Opens a transaction; nested ones are part of the outermost, whose flags count.
+    void begin(unsigned flags);
+    /// Ends the innermost transaction. The outermost records a step, or with `DataChange::ePreview` the
+    /// pending preview, and tells the observers.
+    void commit();
+    /// Ends the outermost transaction and takes back what it changed.
+    void abort();
+    bool inTransaction() const { return m_depth > 0; }
+
+    /// Has the observers told of the entity at the end of the transaction, changed or not.
+    void touch(Entity& entity, unsigned flags);
+
+    bool canUndo() const { return !m_undo.empty(); }
+    bool canRedo() const { return !m_redo.empty(); }
+    std::size_t undoCount() const { return m_undo.size(); }
+    /// False when there is nothing to undo, or a transaction is open.
+    bool undo();
+    bool redo();
+
+    /// Takes back the pending preview, if any.
+    void cancelPreview();
+    bool hasPreview() const { return m_preview.has_value(); }
+
+    /// Takes the present state as the start of the next step and forgets every step; after a file is read.
+    void reset();
+    /// Forgets every step and state; the asset does so before its entities go.
+    void clear();
+    /// Called as an entity is destroyed.
+    void forget(const Entity* entity);
+
+private:
+    struct State {
+        std::vector<CapturedValue> values;
+    };
+    struct Change {
+        StrongRef<Entity> entity;
+        std::shared_ptr<const State> before; ///< null for a created entity
+        std::shared_ptr<const State> after;
+    };
+    using Step = std::vector<Change>;
+
+    static std::shared_ptr<const State> capture(const Entity& entity);
+    /// The entity's state, or null when it equals `kept`.
+    static std::shared_ptr<const State> recapture(const Entity& entity, const State& kept);
+    static void restore(Entity& entity, const State& state);
+
+    Step collectStep();
+    void apply(const Step& step, bool forwards);
+    void notify(unsigned flags, const Step& step, const std::set<Entity*>& touched);
+
+    Asset& m_asset;
+    int m_depth = 0;
+    unsigned m_flags = 0;
+    std::set<Entity*> m_touched;
+    std::map<const Entity*, std::shared_ptr<const State>> m_committed;
+    std::vector<Step> m_undo;
+    std::vector<Step> m_redo;
+    std::optional<Step> m_preview;
+};
+
+} // namespace Zo

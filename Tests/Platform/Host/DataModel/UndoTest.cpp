@@ -1,0 +1,165 @@
+#include "Platform/Host/DataModel/EntityChange.h"
+#include "Platform/Host/DataModel/Request.h"
+#include "Tests/Platform/Host/DataModel/TestPart.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace Test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// A request that runs a function.
+class LambdaRequest : public Zo::Request {
+public:
+    static bool run(Zo::Asset& asset, std::function<void()> work, bool preview = false) {
+        auto* request = new LambdaRequest(asset, std::move(work));
+        Zo::Status status;
+        const bool done = Zo::RequestProcessor::processChangeRequest(request, preview, status);
+        request->destroy();
+        return done;
+    }
+
+private:
+    LambdaRequest(Zo::Asset& asset, std::function<void()> work) : Request(&asset), m_work(std::move(work)) {}
+    void onExecute(Zo::Status& status) override {
+        Request::onExecute(status);
+        m_work();
+    }
+    std::function<void()> m_work;
+};
+
+class Recorder : public Zo::TransactionObserver {
+public:
+    void onTransaction(Zo::TransactionEvent* event) override {
+        flags.push_back(event->flags);
+        changed = event->changed;
+        created = event->created;
+    }
+    std::vector<unsigned> flags;
+    std::vector<Zo::Entity*> changed;
+    std::vector<Zo::Entity*> created;
+};
+
+class Undo : public DesignTest {
+protected:
+    Undo() {
+        m_part = addPart();
+        m_part->title = "start";
+        asset().history().reset();
+        asset().transactionEvents().subscribe(&recorder);
+    }
+    Part& part() { return *m_part; }
+    Zo::UndoHistory& history() { return asset().history(); }
+
+    Recorder recorder;
+
+private:
+    Zo::StrongRef<Part> m_part;
+};
+
+TEST_F(Undo, RestoresMembersSetOutsideAChangeScope) {
+    ASSERT_TRUE(LambdaRequest::run(asset(), [&] {
+        part().title = "edited";
+        part().keys[1] = "one";
+        part().scale[2] = 5;
+    }));
+    EXPECT_EQ(history().undoCount(), 1u);
+
+    ASSERT_TRUE(history().undo());
+    EXPECT_EQ(part().title, "start");
+    EXPECT_THAT(part().keys, IsEmpty());
+    EXPECT_EQ(part().scale[2], 1);
+    ASSERT_TRUE(history().redo());
+    EXPECT_EQ(part().title, "edited");
+    EXPECT_EQ(part().keys.at(1), "one");
+    EXPECT_EQ(part().scale[2], 5);
+    EXPECT_THAT(recorder.flags,
+                ElementsAre(Zo::DataChange::eRecorded, Zo::DataChange::eUndoRedo, Zo::DataChange::eUndoRedo));
+    EXPECT_THAT(recorder.changed, ElementsAre(&part()));
+}
+
+TEST_F(Undo, BringsBackTheSameObjectsThatWereCreatedOrDeleted) {
+    Part* made = nullptr;
+    ASSERT_TRUE(LambdaRequest::run(asset(), [&] {
+        auto child = Part::make(&part());
+        child->title = "child";
+        part().parts.push_back(child);
+        made = child.get();
+    }));
+    EXPECT_THAT(recorder.created, ElementsAre(made));
+    ASSERT_TRUE(LambdaRequest::run(asset(), [&] { root().removeChild(&part()); }));
+    const Zo::PassiveRef<Part> deleted(&part());
+    EXPECT_THAT(root().children(), IsEmpty());
+
+    ASSERT_TRUE(history().undo());
+    ASSERT_EQ(root().children().size(), 1u);
+    EXPECT_EQ(root().children()[0].get(), deleted.get()) << "the deleted part is the same object";
+    EXPECT_EQ(part().parent(), &root());
+    ASSERT_TRUE(history().undo());
+    EXPECT_THAT(part().parts, IsEmpty());
+    ASSERT_TRUE(history().redo());
+    ASSERT_EQ(part().parts.size(), 1u);
+    EXPECT_EQ(part().parts[0].get(), made) << "the created part is the same object";
+    EXPECT_EQ(part().parts[0]->title, "child");
+    EXPECT_FALSE(history().redo() && history().redo());
+}
+
+TEST_F(Undo, AChangeScopeOutsideARequestIsAStepOfItsOwn) {
+    {
+        Zo::EntityChange change(&part());
+        part().count = 3;
+    }
+    { Zo::EntityChange change(&part(), Zo::DataChange::eNotifyOnly); }
+    EXPECT_EQ(history().undoCount(), 1u) << "a notification changes nothing";
+    EXPECT_THAT(recorder.flags, ElementsAre(Zo::DataChange::eRecorded, Zo::DataChange::eNotifyOnly));
+    ASSERT_TRUE(history().undo());
+    EXPECT_EQ(part().count, 0);
+}
+
+TEST_F(Undo, NestedRequestsAreOneStep) {
+    ASSERT_TRUE(LambdaRequest::run(asset(), [&] {
+        part().count = 1;
+        LambdaRequest::run(asset(), [&] { part().title = "inner"; });
+    }));
+    EXPECT_EQ(history().undoCount(), 1u);
+    ASSERT_TRUE(history().undo());
+    EXPECT_EQ(part().count, 0);
+    EXPECT_EQ(part().title, "start");
+}
+
+TEST_F(Undo, APreviewLeavesNoStepAndIsTakenBackByTheNextRequest) {
+    ASSERT_TRUE(LambdaRequest::run(
+        asset(), [&] { part().title = "preview"; }, true));
+    EXPECT_EQ(part().title, "preview");
+    EXPECT_EQ(history().undoCount(), 0u);
+    EXPECT_EQ(recorder.flags.back(), Zo::DataChange::ePreview);
+
+    ASSERT_TRUE(LambdaRequest::run(asset(), [&] { part().count = 2; }));
+    EXPECT_EQ(part().title, "start");
+    EXPECT_EQ(part().count, 2);
+
+    ASSERT_TRUE(LambdaRequest::run(
+        asset(), [&] { part().title = "again"; }, true));
+    Zo::RequestProcessor::cancelPreview(asset());
+    EXPECT_EQ(part().title, "start");
+    EXPECT_EQ(history().undoCount(), 1u);
+}
+
+TEST_F(Undo, ARequestThatThrowsIsTakenBack) {
+    EXPECT_FALSE(LambdaRequest::run(asset(), [&] {
+        part().title = "half";
+        root().addChild(Part::make(&root()));
+        throw std::runtime_error("kernel failure");
+    }));
+    EXPECT_EQ(part().title, "start");
+    EXPECT_EQ(root().children().size(), 1u);
+    EXPECT_EQ(history().undoCount(), 0u);
+}
+
+} // namespace
+} // namespace Test

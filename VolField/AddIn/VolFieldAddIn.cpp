@@ -1,0 +1,35 @@
+// The add-in object that the host gets from `GetIAddIn`, and the steps by which it attaches the add-in to the host.
+#include "Platform/Host/Base/AddInMgr.h"
+#include "Platform/Host/Base/BrevantErrorInterface.h"
+#include "Platform/Host/DataModel/AssetType.h"
+#include "Platform/Host/DataModel/Register.h"
+#include "Platform/Host/Design/DesignAssetType.h"
+#include "VolField/AddIn/VolFieldErrors.h"
+#include "VolField/AddIn/VolFieldIdentifiers.h"
+
+namespace {
+
+class VolFieldAddIn final
+    : public Zo::Implements<VolFieldAddIn, Zo::IApplicationServerAddIn, Zo::IAddInInitializeAsset> {
+public:
+    void initialize() override {
+        if (Zo::AddInMgr::get()->addIn(ZaVF::VolFieldAddInIdentifier())) {
+            // Without the design asset type there is no design to attach to, so nothing else is done either.
+            if (!Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
+                return;
+        }
+        Za::BrevantErrorInterface::registerCodeToMessageFunction("VF_", ZaVF::volFieldCodeToMessage);
+    }
+
+    void terminate(bool /*unloading*/) override {}
+};
+
+VolFieldAddIn addIn;
+// Known to the host without a namespace, as "VolFieldAddIn".
+const Zo::Register<VolFieldAddIn> addInRegistration;
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) Zo::IAddIn* GetIAddIn() {
+    return &addIn;
+}
