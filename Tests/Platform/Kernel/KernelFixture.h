@@ -41,6 +41,15 @@ protected:
         ASSERT_TRUE(connect(in, from, 0, in.get_channel(channel), 0).ok());
     }
 
+    /// The formula in x, y and z as the boundary of the volume, compiled.
+    orusdk::FieldRef formulaField(const std::string& formula) {
+        auto* node = add(graph(), "FunctionVectorToScalar", {{"function", formula}});
+        feed(graph(), orusdk::ChannelDescriptor::boundary_sdf(), node);
+        auto [outcome, field] = volume->get_evaluator(orusdk::ChannelDescriptor::boundary_sdf());
+        EXPECT_TRUE(outcome.ok()) << outcome.reason();
+        return field;
+    }
+
     orusdk::Context context;
     std::shared_ptr<orusdk::TexturedLatticeVolume> volume;
 };
