@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -90,5 +91,9 @@ void runArithmetic(const Instruction& instruction, float* out, std::span<const f
 
 /// Bounds every slot over the box that the intervals of x, y and z span.
 std::vector<Interval> evaluateIntervals(const Tape& tape, const Interval& x, const Interval& y, const Interval& z);
+
+/// The tape over a box whose slots have the given ranges, without the sides of minima, maxima and choices that
+/// cannot win there; none if no side can be left out.
+std::optional<Tape> specializeTape(const Tape& tape, const std::vector<Interval>& ranges);
 
 } // namespace orusdk

@@ -80,7 +80,25 @@ TetrahedronCases makeCases() {
     return cases;
 }
 
+std::array<std::vector<TetrahedronEdge>, 256> makeCubeCases() {
+    std::array<std::vector<TetrahedronEdge>, 256> cubes;
+    for (int inside = 0; inside < 256; ++inside)
+        for (int t = 0; t < 6; ++t) {
+            int mask = 0;
+            for (int k = 0; k < 4; ++k)
+                mask |= (inside >> cubeTetrahedra()[t][k] & 1) << k;
+            for (const TetrahedronTriangle& triangle : tetrahedronCases()[t][mask])
+                cubes[inside].insert(cubes[inside].end(), triangle.edges.begin(), triangle.edges.end());
+        }
+    return cubes;
+}
+
 } // namespace
+
+const std::array<std::vector<TetrahedronEdge>, 256>& cubeCases() {
+    static const auto cubes = makeCubeCases();
+    return cubes;
+}
 
 const std::array<std::array<std::uint8_t, 4>, 6>& cubeTetrahedra() {
     static const auto tetrahedra = makeTetrahedra();

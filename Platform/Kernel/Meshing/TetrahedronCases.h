@@ -28,4 +28,8 @@ using TetrahedronCases = std::array<std::array<std::vector<TetrahedronTriangle>,
 const std::array<std::array<std::uint8_t, 4>, 6>& cubeTetrahedra();
 const TetrahedronCases& tetrahedronCases();
 
+/// For each set of the cube's corners that are inside (bit c for corner c): the corners of all the triangles of its
+/// six tetrahedra, three by three, in the order of the tetrahedra.
+const std::array<std::vector<TetrahedronEdge>, 256>& cubeCases();
+
 } // namespace orusdk

@@ -9,6 +9,7 @@
 // in float.
 #include "Platform/Kernel/Meshing/VolumeToMesh.h"
 
+#include "Platform/Kernel/Evaluation/Tape.h"
 #include "Platform/Kernel/Meshing/TetrahedronCases.h"
 #include "Platform/Kernel/Values/Failure.h"
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <optional>
 #include <thread>
 
 namespace orusdk {
@@ -65,11 +67,20 @@ struct Lattice {
 };
 
 /// What a block gives back: its own crossings, sorted by code, and its triangles by local codes.
+/// A corner of a block's triangle: the index of one of its own crossings, or, with this bit, the local code of a
+/// crossing that a neighbour owns.
+constexpr std::uint32_t kForeign = 1u << 31;
+
+/// What a block gives back: the crossings whose edges start at its own samples, in the order it met them, and its
+/// triangles.
 struct BlockMesh {
-    std::vector<std::uint16_t> crossings;
     std::vector<float> positions; ///< Three for each crossing.
-    std::vector<std::array<std::uint16_t, 3>> triangles;
-    std::vector<std::uint32_t> indices; ///< The triangles' global vertex indices, once numbered.
+    std::vector<float> normals;   ///< Three for each crossing.
+    /// The crossings that blocks below may meet too (those on the block's lower faces), by code, for their lookups.
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> shared;
+    std::vector<std::uint32_t> corners; ///< Three for each triangle; then their global vertex indices.
+
+    std::size_t crossingCount() const { return positions.size() / 3; }
 };
 
 std::uint16_t localCode(const Index3& local, int offset) {
@@ -87,7 +98,10 @@ Index3 offsetOf(int bits) {
 
 class Extraction {
 public:
-    Extraction(const Evaluator& field, const Lattice& lattice) : m_field(field), m_lattice(lattice) {}
+    Extraction(const Evaluator& field, const Lattice& lattice) : m_field(field), m_lattice(lattice) {
+        for (int axis = 0; axis < 3; ++axis)
+            m_step[axis] = lattice.box.extents()[axis] / lattice.cells[axis];
+    }
 
     void classify(std::atomic<bool>& cancelled) {
         const Lattice& l = m_lattice;
@@ -113,48 +127,67 @@ public:
         return mesh;
     }
 
-    /// The global vertex index of each local code of the block's triangles.
+    /// Turns the block's triangle corners into global vertex indices.
     void number(const Index3& block, BlockMesh& mesh, const std::vector<BlockMesh>& all,
                 const std::vector<std::uint32_t>& firstVertex) const {
         const Index3 first{block[0] * kBlock, block[1] * kBlock, block[2] * kBlock};
-        mesh.indices.reserve(mesh.triangles.size() * 3);
-        for (const auto& triangle : mesh.triangles) {
-            for (std::uint16_t code : triangle) {
-                const Index3 local = localOf(code);
-                const Index3 sample{first[0] + local[0], first[1] + local[1], first[2] + local[2]};
-                const Index3 owner = m_lattice.blockOf(sample);
-                const std::size_t ownerIndex = m_lattice.blockIndex(owner);
-                const Index3 ownLocal{sample[0] - owner[0] * kBlock, sample[1] - owner[1] * kBlock,
-                                      sample[2] - owner[2] * kBlock};
-                const std::uint16_t ownCode = localCode(ownLocal, code % 8);
-                const auto& crossings = all[ownerIndex].crossings;
-                const auto found = std::lower_bound(crossings.begin(), crossings.end(), ownCode);
-                if (found == crossings.end() || *found != ownCode)
-                    throw Failure("Surface extraction lost a crossing; the field's intervals are not sound.");
-                mesh.indices.push_back(firstVertex[ownerIndex] + std::uint32_t(found - crossings.begin()));
+        const std::uint32_t own = firstVertex[m_lattice.blockIndex(block)];
+        for (std::uint32_t& corner : mesh.corners) {
+            if (!(corner & kForeign)) {
+                corner += own;
+                continue;
             }
+            const auto code = std::uint16_t(corner & ~kForeign);
+            const Index3 local = localOf(code);
+            const Index3 sample{first[0] + local[0], first[1] + local[1], first[2] + local[2]};
+            const Index3 owner = m_lattice.blockOf(sample);
+            const std::size_t ownerIndex = m_lattice.blockIndex(owner);
+            const Index3 ownLocal{sample[0] - owner[0] * kBlock, sample[1] - owner[1] * kBlock,
+                                  sample[2] - owner[2] * kBlock};
+            const std::uint16_t ownCode = localCode(ownLocal, code % 8);
+            const auto& shared = all[ownerIndex].shared;
+            const auto found = std::lower_bound(shared.begin(), shared.end(), std::pair(ownCode, std::uint32_t(0)));
+            if (found == shared.end() || found->first != ownCode)
+                throw Failure("Surface extraction lost a crossing; the field's intervals are not sound.");
+            corner = firstVertex[ownerIndex] + found->second;
         }
     }
 
 private:
-    BlockSide classifyBlock(const Index3& block) const {
+    /// The box of the block's own samples that are not in the outside layer; none if it has no such sample.
+    std::optional<OruBBox<double>> ownBox(const Index3& block) const {
         const Lattice& l = m_lattice;
         Index3 low, high;
-        bool real = true;
         for (int axis = 0; axis < 3; ++axis) {
             low[axis] = std::max(1, block[axis] * kBlock);
             high[axis] = std::min(l.samples[axis] - 2, block[axis] * kBlock + kBlock - 1);
-            real = real && low[axis] <= high[axis];
+            if (low[axis] > high[axis])
+                return std::nullopt;
         }
-        if (!real)
+        return OruBBox<double>(l.point(low), l.point(high));
+    }
+
+    BlockSide classifyBlock(const Index3& block) const {
+        const auto box = ownBox(block);
+        if (!box)
             return BlockSide::Outside;
-        const OruBBox<double> box(l.point(low), l.point(high));
-        const OruInterval<1> range = m_field.evaluate_interval(box);
-        if (range.lower > l.iso)
+        const OruInterval<1> range = m_field.evaluate_interval(*box);
+        if (range.lower > m_lattice.iso)
             return BlockSide::Outside;
-        if (range.upper < l.iso)
+        if (range.upper < m_lattice.iso)
             return BlockSide::Inside;
         return BlockSide::Mixed;
+    }
+
+    /// The field as the block evaluates its own samples: without what cannot matter within its box. Every block
+    /// that reads one of these samples evaluates it with this same tape, so a sample has one value.
+    Evaluator ownField(const Index3& block) const {
+        const auto box = ownBox(block);
+        const auto ranges = evaluateIntervals(m_field.tape(), {box->minP().x, box->maxP().x},
+                                              {box->minP().y, box->maxP().y}, {box->minP().z, box->maxP().z});
+        if (auto specialized = specializeTape(m_field.tape(), ranges))
+            return Evaluator(std::move(*specialized));
+        return m_field;
     }
 
     BlockSide sideOf(const Index3& block) const {
@@ -188,74 +221,139 @@ private:
         thread_local std::vector<std::uint32_t> slots;
         thread_local std::vector<float> results;
         values.assign(std::size_t(kSpan) * kSpan * kSpan, kOutside);
-        points.clear();
-        slots.clear();
-        for (int z = 0; z < count[2]; ++z)
-            for (int y = 0; y < count[1]; ++y)
-                for (int x = 0; x < count[0]; ++x) {
-                    const Index3 sample{first[0] + x, first[1] + y, first[2] + z};
-                    const std::uint32_t slot = (z * kSpan + y) * kSpan + x;
-                    if (m_lattice.isPadding(sample))
-                        continue;
-                    const BlockSide side = sideOf(m_lattice.blockOf(sample));
-                    if (side == BlockSide::Inside) {
-                        values[slot] = kInside;
-                    } else if (side == BlockSide::Mixed) {
-                        points.push_back(m_lattice.point(sample).as<float>());
-                        slots.push_back(slot);
-                    }
-                }
-        results.resize(points.size());
-        m_field.evaluate(points, results);
-        for (std::size_t i = 0; i < slots.size(); ++i)
-            values[slots[i]] = results[i];
-    }
-
-    void polygonize(const Index3& first, const Index3& count, const std::vector<float>& values, BlockMesh& mesh) const {
-        const auto at = [&](int x, int y, int z) { return values[(z * kSpan + y) * kSpan + x]; };
-        const float iso = float(m_lattice.iso);
-        const auto& tetrahedra = cubeTetrahedra();
-        const auto& cases = tetrahedronCases();
-        std::vector<std::uint16_t> own;
-        for (int z = 0; z + 1 < count[2] && z < kBlock; ++z)
-            for (int y = 0; y + 1 < count[1] && y < kBlock; ++y)
-                for (int x = 0; x + 1 < count[0] && x < kBlock; ++x) {
-                    int inside = 0;
-                    for (int c = 0; c < 8; ++c)
-                        inside |= (at(x + (c & 1), y + (c >> 1 & 1), z + (c >> 2 & 1)) < iso) << c;
-                    if (inside == 0 || inside == 255)
-                        continue;
-                    for (int t = 0; t < 6; ++t) {
-                        int mask = 0;
-                        for (int k = 0; k < 4; ++k)
-                            mask |= (inside >> tetrahedra[t][k] & 1) << k;
-                        for (const TetrahedronTriangle& triangle : cases[t][mask]) {
-                            std::array<std::uint16_t, 3> codes;
-                            for (int e = 0; e < 3; ++e) {
-                                const Index3 o = offsetOf(triangle.edges[e].lower);
-                                const Index3 local{x + o[0], y + o[1], z + o[2]};
-                                codes[e] = localCode(local, triangle.edges[e].offset);
-                                if (local[0] < kBlock && local[1] < kBlock && local[2] < kBlock)
-                                    own.push_back(codes[e]);
-                            }
-                            mesh.triangles.push_back(codes);
+        const Index3 self = m_lattice.blockOf(first);
+        // The block's own samples, then those of its far faces, each group with its owner's field.
+        for (int bits = 0; bits < 8; ++bits) {
+            const Index3 o = offsetOf(bits);
+            const Index3 owner{self[0] + o[0], self[1] + o[1], self[2] + o[2]};
+            const BlockSide side = sideOf(owner);
+            if (side == BlockSide::Outside)
+                continue;
+            Index3 low, high;
+            for (int axis = 0; axis < 3; ++axis) {
+                low[axis] = o[axis] ? kBlock : 0;
+                high[axis] = o[axis] ? std::min(kBlock, count[axis] - 1) : std::min(kBlock - 1, count[axis] - 1);
+            }
+            points.clear();
+            slots.clear();
+            for (int z = low[2]; z <= high[2]; ++z)
+                for (int y = low[1]; y <= high[1]; ++y)
+                    for (int x = low[0]; x <= high[0]; ++x) {
+                        const Index3 sample{first[0] + x, first[1] + y, first[2] + z};
+                        if (m_lattice.isPadding(sample))
+                            continue;
+                        const std::uint32_t slot = (z * kSpan + y) * kSpan + x;
+                        if (side == BlockSide::Inside) {
+                            values[slot] = kInside;
+                        } else {
+                            points.push_back(m_lattice.point(sample).as<float>());
+                            slots.push_back(slot);
                         }
                     }
-                }
-        std::sort(own.begin(), own.end());
-        own.erase(std::unique(own.begin(), own.end()), own.end());
-        mesh.crossings = std::move(own);
-        for (std::uint16_t code : mesh.crossings) {
-            const Index3 a = localOf(code);
-            const Index3 o = offsetOf(code % 8);
-            const Index3 b{a[0] + o[0], a[1] + o[1], a[2] + o[2]};
-            const oru::Vec3d p = crossing(first, a, b, at(a[0], a[1], a[2]), at(b[0], b[1], b[2]));
-            mesh.positions.insert(mesh.positions.end(), {float(p.x), float(p.y), float(p.z)});
+            if (points.empty())
+                continue;
+            results.resize(points.size());
+            ownField(owner).evaluate(points, results);
+            for (std::size_t i = 0; i < slots.size(); ++i)
+                values[slots[i]] = results[i];
         }
     }
 
+    void polygonize(const Index3& first, const Index3& count, const std::vector<float>& values, BlockMesh& mesh) const {
+        const auto at = [&](const Index3& i) { return values[(i[2] * kSpan + i[1]) * kSpan + i[0]]; };
+        const float iso = float(m_lattice.iso);
+        const auto& cubes = cubeCases();
+        // The index of each own crossing by its code, for this block only; reset after use.
+        thread_local std::vector<std::int32_t> indexOf(std::size_t(kSpan) * kSpan * kSpan * 8, -1);
+        std::array<int, 8> cornerSlot;
+        for (int c = 0; c < 8; ++c)
+            cornerSlot[c] = ((c >> 2 & 1) * kSpan + (c >> 1 & 1)) * kSpan + (c & 1);
+        std::vector<std::uint16_t> own;
+        const auto addOwn = [&](std::uint16_t code) {
+            if (indexOf[code] < 0) {
+                indexOf[code] = std::int32_t(own.size());
+                own.push_back(code);
+            }
+            mesh.corners.push_back(std::uint32_t(indexOf[code]));
+        };
+        for (int z = 0; z + 1 < count[2] && z < kBlock; ++z)
+            for (int y = 0; y + 1 < count[1] && y < kBlock; ++y)
+                for (int x = 0; x + 1 < count[0] && x < kBlock; ++x) {
+                    const int slot = (z * kSpan + y) * kSpan + x;
+                    int inside = 0;
+                    for (int c = 0; c < 8; ++c)
+                        inside |= (values[slot + cornerSlot[c]] < iso) << c;
+                    if (inside == 0 || inside == 255)
+                        continue;
+                    // Only a cell on the block's far faces reaches crossings that a neighbour owns.
+                    const bool inner = x + 1 < kBlock && y + 1 < kBlock && z + 1 < kBlock;
+                    for (const TetrahedronEdge& edge : cubes[inside]) {
+                        const auto code = std::uint16_t((slot + cornerSlot[edge.lower]) * 8 + edge.offset);
+                        if (inner) {
+                            addOwn(code);
+                            continue;
+                        }
+                        const Index3 o = offsetOf(edge.lower);
+                        if (x + o[0] == kBlock || y + o[1] == kBlock || z + o[2] == kBlock)
+                            mesh.corners.push_back(kForeign | code);
+                        else
+                            addOwn(code);
+                    }
+                }
+        for (std::uint16_t code : own) {
+            indexOf[code] = -1;
+            const Index3 a = localOf(code);
+            const Index3 o = offsetOf(code % 8);
+            const Index3 b{a[0] + o[0], a[1] + o[1], a[2] + o[2]};
+            const auto [p, t] = crossing(first, a, b, at(a), at(b));
+            mesh.positions.insert(mesh.positions.end(), {float(p.x), float(p.y), float(p.z)});
+            const oru::Vec3d n = normalAt(values, count, a, b, t, at(a) < iso);
+            mesh.normals.insert(mesh.normals.end(), {float(n.x), float(n.y), float(n.z)});
+        }
+        // Blocks below find these by code; each keeps its index among the block's own crossings.
+        for (std::uint32_t i = 0; i < own.size(); ++i) {
+            const Index3 a = localOf(own[i]);
+            if (a[0] == 0 || a[1] == 0 || a[2] == 0)
+                mesh.shared.emplace_back(own[i], i);
+        }
+        std::sort(mesh.shared.begin(), mesh.shared.end());
+    }
+
+    /// The field's gradient from the block's samples, at the crossing's share of the edge; where the samples say
+    /// nothing, the way from the inside end of the edge to the outside end.
+    oru::Vec3d normalAt(const std::vector<float>& values, const Index3& count, const Index3& a, const Index3& b,
+                        double t, bool aInside) const {
+        const auto value = [&](const Index3& i) { return double(values[(i[2] * kSpan + i[1]) * kSpan + i[0]]); };
+        // Samples beside the outside layer are nearer to it than a cell; their values there are not finite, so
+        // the spacing of the cells serves every difference that is used.
+        const auto gradient = [&](const Index3& i) -> std::optional<oru::Vec3d> {
+            oru::Vec3d g;
+            for (int axis = 0; axis < 3; ++axis) {
+                Index3 low = i, high = i;
+                low[axis] = std::max(0, i[axis] - 1);
+                high[axis] = std::min(count[axis] - 1, i[axis] + 1);
+                const double d = value(high) - value(low);
+                if (!std::isfinite(d))
+                    return std::nullopt;
+                g[axis] = d / ((high[axis] - low[axis]) * m_step[axis]);
+            }
+            return g;
+        };
+        const auto ga = gradient(a), gb = gradient(b);
+        if (ga && gb) {
+            const oru::Vec3d g = *ga + (*gb - *ga) * t;
+            if (oru::length(g) > 0)
+                return normalized(g);
+        }
+        oru::Vec3d step;
+        for (int axis = 0; axis < 3; ++axis)
+            step[axis] = double(b[axis] - a[axis]);
+        return normalized(aInside ? step : -step);
+    }
+
     /// Where the surface crosses the edge from sample a to sample b, at a whole share of the edge.
-    oru::Vec3d crossing(const Index3& first, const Index3& a, const Index3& b, float va, float vb) const {
+    std::pair<oru::Vec3d, double> crossing(const Index3& first, const Index3& a, const Index3& b, float va,
+                                           float vb) const {
         double t = 0.5;
         // A value that is not finite stands for the far outside: the crossing goes next to it.
         if (!std::isfinite(va) || !std::isfinite(vb)) {
@@ -268,11 +366,12 @@ private:
         const double share = std::clamp(std::round(t * kShares), 1.0, kShares - 1) / kShares;
         const oru::Vec3d pa = m_lattice.point({first[0] + a[0], first[1] + a[1], first[2] + a[2]});
         const oru::Vec3d pb = m_lattice.point({first[0] + b[0], first[1] + b[1], first[2] + b[2]});
-        return pa + (pb - pa) * share;
+        return {pa + (pb - pa) * share, share};
     }
 
     const Evaluator& m_field;
     const Lattice& m_lattice;
+    oru::Vec3d m_step;
     std::vector<BlockSide> m_sides;
 };
 
@@ -291,59 +390,6 @@ Outcome checkGrid(const FieldRef& field, const OruBBox<double>& box, const std::
             return Outcome::failure("The box is empty, or too small for float positions at this resolution.");
     }
     return {};
-}
-
-/// Outward normals from the field's gradient; where it vanishes, the face normals around the vertex.
-void addNormals(const Evaluator& field, const Lattice& lattice, TriMeshData& mesh) {
-    const std::size_t vertices = mesh.vertices.size() / 3;
-    mesh.normals.assign(mesh.vertices.size(), 0.0f);
-    oru::Vec3d h;
-    for (int axis = 0; axis < 3; ++axis)
-        h[axis] = 0.25 * lattice.box.extents()[axis] / lattice.cells[axis];
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, vertices, 4096), [&](const auto& range) {
-        std::vector<oru::Vec3f> points;
-        for (std::size_t v = range.begin(); v < range.end(); ++v)
-            for (int axis = 0; axis < 3; ++axis)
-                for (int sign : {-1, 1}) {
-                    oru::Vec3f p{mesh.vertices[3 * v], mesh.vertices[3 * v + 1], mesh.vertices[3 * v + 2]};
-                    p[axis] += float(sign * h[axis]);
-                    points.push_back(p);
-                }
-        std::vector<float> values(points.size());
-        field.evaluate(points, values);
-        for (std::size_t v = range.begin(); v < range.end(); ++v) {
-            const float* d = &values[6 * (v - range.begin())];
-            oru::Vec3d g{(d[1] - d[0]) / h.x, (d[3] - d[2]) / h.y, (d[5] - d[4]) / h.z};
-            if (!(oru::length(g) > 0) || !std::isfinite(oru::length(g)))
-                g = {};
-            g = normalized(g);
-            for (int axis = 0; axis < 3; ++axis)
-                mesh.normals[3 * v + axis] = float(g[axis]);
-        }
-    });
-    // The rare vertex where the gradient says nothing takes the normals of its triangles, in index order.
-    std::vector<oru::Vec3d> faces(vertices);
-    bool missing = false;
-    for (std::size_t v = 0; v < vertices && !missing; ++v)
-        missing = mesh.normals[3 * v] == 0 && mesh.normals[3 * v + 1] == 0 && mesh.normals[3 * v + 2] == 0;
-    if (!missing)
-        return;
-    const auto at = [&](std::uint32_t i) {
-        return oru::Vec3d{mesh.vertices[3 * i], mesh.vertices[3 * i + 1], mesh.vertices[3 * i + 2]};
-    };
-    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
-        const auto* i = &mesh.indices[t];
-        const oru::Vec3d n = cross(at(i[1]) - at(i[0]), at(i[2]) - at(i[0]));
-        for (int k = 0; k < 3; ++k)
-            faces[i[k]] = faces[i[k]] + n;
-    }
-    for (std::size_t v = 0; v < vertices; ++v) {
-        if (mesh.normals[3 * v] != 0 || mesh.normals[3 * v + 1] != 0 || mesh.normals[3 * v + 2] != 0)
-            continue;
-        const oru::Vec3d n = normalized(faces[v]);
-        for (int axis = 0; axis < 3; ++axis)
-            mesh.normals[3 * v + axis] = float(n[axis]);
-    }
 }
 
 void addColours(const Evaluator& colours, TriMeshData& mesh) {
@@ -402,8 +448,8 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
         std::uint64_t vertexCount = 0;
         for (std::size_t i = 0; i < total; ++i) {
             firstVertex[i] = std::uint32_t(vertexCount);
-            vertexCount += blocks[i].crossings.size();
-            firstTriangle[i + 1] = firstTriangle[i] + blocks[i].triangles.size();
+            vertexCount += blocks[i].crossingCount();
+            firstTriangle[i + 1] = firstTriangle[i] + blocks[i].corners.size() / 3;
         }
         if (vertexCount >= std::numeric_limits<std::uint32_t>::max())
             throw Failure("The surface has more vertices than a mesh can index.");
@@ -414,15 +460,17 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
         result.indices.resize(3 * firstTriangle[total]);
         tbb::parallel_for(std::size_t(0), total,
                           [&](std::size_t i) { extraction.number(blockAt(i), blocks[i], blocks, firstVertex); });
+        if (normals == VertexNormals::With)
+            result.normals.resize(3 * vertexCount);
         tbb::parallel_for(std::size_t(0), total, [&](std::size_t i) {
-            std::copy(blocks[i].positions.begin(), blocks[i].positions.end(),
-                      result.vertices.begin() + 3 * std::size_t(firstVertex[i]));
-            std::copy(blocks[i].indices.begin(), blocks[i].indices.end(),
-                      result.indices.begin() + 3 * firstTriangle[i]);
+            const BlockMesh& block = blocks[i];
+            const std::size_t at = 3 * std::size_t(firstVertex[i]);
+            std::copy(block.positions.begin(), block.positions.end(), result.vertices.begin() + at);
+            if (normals == VertexNormals::With)
+                std::copy(block.normals.begin(), block.normals.end(), result.normals.begin() + at);
+            std::copy(block.corners.begin(), block.corners.end(), result.indices.begin() + 3 * firstTriangle[i]);
         });
         blocks.clear();
-        if (normals == VertexNormals::With)
-            addNormals(*field, lattice, result);
         if (colorField)
             addColours(*colorField, result);
         return result;
