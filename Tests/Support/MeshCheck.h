@@ -25,6 +25,10 @@ struct MeshView {
     MeshView(const Mesh& mesh) : MeshView(mesh.vertices, mesh.triangles) {}
 
     template <class Mesh>
+    requires requires(const Mesh& mesh) { mesh.vertices.data(), mesh.indices.data(); }
+    MeshView(const Mesh& mesh) : MeshView(mesh.vertices, mesh.indices) {}
+
+    template <class Mesh>
     requires requires(const Mesh& mesh) { mesh.verticesData(), mesh.trianglesData(); }
     MeshView(const Mesh& mesh) : MeshView(mesh.verticesData(), mesh.trianglesData()) {}
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform/Kernel/Values/BoxWithGrid.h"
+#include "Platform/Kernel/Values/OruInterval.h"
 #include "Platform/Kernel/Values/Outcome.h"
 
 #include <memory>
@@ -25,6 +26,9 @@ public:
 
     /// The components that the field lacks are 0. For many points, `evaluate` is far quicker.
     oru::Vec4d evaluate_4d(const oru::Vec3d& point) const;
+
+    /// Bounds one component over the box by interval arithmetic. It may be wider than the values, never narrower.
+    OruInterval<1> evaluate_interval(const OruBBox<double>& box, std::size_t component = 0) const;
 
     /// `components()` values for each point of the grid, in its order, worked out in parallel.
     Result<std::vector<float>> sample(const BoxWithGrid& grid) const;

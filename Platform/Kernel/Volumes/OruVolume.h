@@ -39,4 +39,7 @@ private:
     OruBBox<double> m_bounds;
 };
 
+/// The two graphs of a new volume, with every channel and nothing feeding them.
+OruVolume::Graphs standardVolumeGraphs(Context* context);
+
 } // namespace orusdk

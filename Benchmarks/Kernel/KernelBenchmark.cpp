@@ -1,0 +1,74 @@
+// Surface extraction of a gyroid lattice of cell size 5 in an analytic cylinder of radius 20 and height 40.
+#include "Platform/Kernel/Graph/Context.h"
+#include "Platform/Kernel/Meshing/VolumeToMesh.h"
+#include "Platform/Kernel/Volumes/TexturedLatticeVolume.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+using orusdk::ChannelDescriptor;
+
+struct GyroidCylinder {
+    GyroidCylinder() : volume(orusdk::prepare_clean_textured_lattice_volume(&context, true)) {
+        auto& graph = *volume->get_graph();
+        auto& cells = *volume->get_cellgraph();
+        const auto node = [&](orusdk::FieldGraph& into, std::string_view kind,
+                              std::initializer_list<std::pair<std::string_view, orusdk::PropertyValue>> properties) {
+            auto made = orusdk::create_field_node(&context, *orusdk::get_node_description_by_name(kind));
+            for (const auto& [key, value] : properties)
+                made->node_properties().set(key, value);
+            const auto* raw = made.get();
+            into.add_node(std::move(made));
+            return raw;
+        };
+        const auto feed = [](orusdk::FieldGraph& in, const ChannelDescriptor& channel, const orusdk::Node* from) {
+            in.add_connector({from->get_uuid(), 0, in.get_channel(channel)->get_uuid(), 0});
+        };
+        feed(graph, ChannelDescriptor::boundary_sdf(),
+             node(graph, "CylinderSDF",
+                  {{"start point", oru::Vec3d{0, 0, -20}},
+                   {"end point", oru::Vec3d{0, 0, 20}},
+                   {"start radius", 20.0},
+                   {"end radius", 20.0}}));
+        feed(graph, ChannelDescriptor::lattice_density(), node(graph, "ConstantScalar", {{"value", 0.5}}));
+        feed(graph, ChannelDescriptor::lattice_cellmapping(),
+             node(graph, "TransformCoords", {{"scaling", oru::Vec3d{5, 5, 5}}}));
+        feed(cells, ChannelDescriptor::lattice_cellshape(),
+             node(cells, "FunctionVectorToScalar",
+                  {{"function", std::string("(sin(x*pi2)*cos(y*pi2) + sin(y*pi2)*cos(z*pi2) + "
+                                            "sin(z*pi2)*cos(x*pi2))*0.333333333+0.5")}}));
+        volume->set_bounds({-20, -20, -20, 20, 20, 20});
+        field = volume->get_field().value;
+    }
+
+    orusdk::Context context;
+    std::shared_ptr<orusdk::TexturedLatticeVolume> volume;
+    orusdk::FieldRef field;
+};
+
+void GyroidInCylinder(benchmark::State& state) {
+    static GyroidCylinder model;
+    const int side = int(state.range(0));
+    std::size_t triangles = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto [outcome, mesh] =
+            orusdk::volume_to_mesh(model.field, nullptr, model.volume->get_bounds(), {side, side, side}, 0.0, nullptr);
+        if (!outcome.ok())
+            state.SkipWithError(outcome.reason().c_str());
+        triangles = mesh.indices.size() / 3;
+        bytes = (mesh.vertices.size() + mesh.normals.size()) * sizeof(float) + mesh.indices.size() * 4;
+        benchmark::DoNotOptimize(mesh);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["triangles"] = double(triangles);
+    state.counters["mesh_MB"] = double(bytes) / 1e6;
+    state.counters["peak_RSS_MB"] = double(usage.ru_maxrss) / 1e3;
+}
+
+BENCHMARK(GyroidInCylinder)->Arg(128)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

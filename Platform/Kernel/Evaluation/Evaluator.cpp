@@ -1,0 +1,133 @@
+#include "Platform/Kernel/Evaluation/Evaluator.h"
+
+#include "Platform/Kernel/Evaluation/Tape.h"
+#include "Platform/Kernel/Values/Failure.h"
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+
+namespace orusdk {
+namespace {
+
+/// Lanes of a batch: a whole number of the widest vectors, and few enough that a tape's rows stay in the cache.
+constexpr std::size_t kLanes = 128;
+
+/// Above this many values a grid is refused rather than attempted.
+constexpr std::size_t kMaxGridValues = std::size_t(1) << 31;
+
+/// Runs the tape over up to `kLanes` points, leaving every slot's row in `rows`.
+void runBatch(const Tape& tape, std::span<const oru::Vec3f> points, std::vector<float>& rows) {
+    const std::size_t count = points.size();
+    // Grows once per thread and tape size, never per sample.
+    if (rows.size() < tape.size() * kLanes)
+        rows.resize(tape.size() * kLanes);
+    const auto row = [&](Slot slot) { return rows.data() + slot * kLanes; };
+    std::array<const float*, 8> arguments{};
+    std::array<float*, 8> results{};
+    for (std::size_t i = 0; i < tape.size(); ++i) {
+        const Instruction& instruction = tape.instructions[i];
+        float* out = row(Slot(i));
+        switch (instruction.op) {
+        case Op::Constant: std::fill_n(out, kLanes, float(instruction.constant)); break;
+        case Op::X:
+        case Op::Y:
+        case Op::Z: {
+            const int axis = int(instruction.op) - int(Op::X);
+            for (std::size_t lane = 0; lane < count; ++lane)
+                out[lane] = points[lane][axis];
+            std::fill(out + count, out + kLanes, 0.0f);
+            break;
+        }
+        case Op::Output: break;
+        case Op::Native: {
+            const NativeOp& native = tape.natives[instruction.native];
+            // The compiler gives no native more than eight inputs or outputs.
+            for (std::size_t k = 0; k < native.inputs.size(); ++k)
+                arguments[k] = row(native.inputs[k]);
+            for (std::size_t k = 0; k < native.outputs; ++k)
+                results[k] = row(Slot(i + k));
+            native.batch({arguments.data(), native.inputs.size()}, {results.data(), native.outputs}, count);
+            break;
+        }
+        default: {
+            for (std::size_t k = 0; k < instruction.args.size(); ++k)
+                arguments[k] = row(instruction.args[k]);
+            runArithmetic(instruction, out, {arguments.data(), instruction.args.size()}, count);
+        }
+        }
+    }
+}
+
+} // namespace
+
+Evaluator::Evaluator(Tape tape) : m_tape(std::make_shared<const Tape>(std::move(tape))) {}
+
+std::size_t Evaluator::components() const {
+    return m_tape->outputs.size();
+}
+
+void Evaluator::evaluate(std::span<const oru::Vec3f> points, std::span<float> values) const {
+    thread_local std::vector<float> rows;
+    const std::size_t width = components();
+    for (std::size_t start = 0; start < points.size(); start += kLanes) {
+        const auto batch = points.subspan(start, std::min(kLanes, points.size() - start));
+        runBatch(*m_tape, batch, rows);
+        for (std::size_t c = 0; c < width; ++c) {
+            const float* row = rows.data() + m_tape->outputs[c] * kLanes;
+            for (std::size_t lane = 0; lane < batch.size(); ++lane)
+                values[(start + lane) * width + c] = row[lane];
+        }
+    }
+}
+
+oru::Vec4d Evaluator::evaluate_4d(const oru::Vec3d& point) const {
+    const oru::Vec3f at = point.as<float>();
+    std::array<float, 4> values{};
+    evaluate({&at, 1}, {values.data(), components()});
+    return {values[0], values[1], values[2], values[3]};
+}
+
+Interval Evaluator::evaluate_interval(const OruBBox<double>& box, std::size_t component) const {
+    if (!box.isValid() || component >= components())
+        return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    const auto slots = evaluateIntervals(*m_tape, {box.minP().x, box.maxP().x}, {box.minP().y, box.maxP().y},
+                                         {box.minP().z, box.maxP().z});
+    return slots[m_tape->outputs[component]];
+}
+
+Result<std::vector<float>> Evaluator::sample(const BoxWithGrid& grid) const {
+    const auto [nx, ny, nz] = grid.counts();
+    if (!grid.box().isValid())
+        return {Outcome::failure("The grid's box is empty or not finite.")};
+    if (nx < 1 || ny < 1 || nz < 1)
+        return {Outcome::failure("The grid has no points.")};
+    const std::size_t layer = std::size_t(nx) * std::size_t(ny);
+    if (double(layer) * nz * components() > double(kMaxGridValues))
+        return {Outcome::failure("The grid is too large to sample.")};
+    return attempt([&] {
+        std::vector<float> values(layer * nz * components());
+        tbb::parallel_for(0, nz, [&](int z) {
+            std::vector<oru::Vec3f> points;
+            points.reserve(layer);
+            for (int y = 0; y < ny; ++y)
+                for (int x = 0; x < nx; ++x)
+                    points.push_back(grid.point({x, y, z}).as<float>());
+            evaluate(points, {values.data() + z * layer * components(), layer * components()});
+        });
+        return values;
+    });
+}
+
+bool Evaluator::is_same_field(const Evaluator& other) const {
+    const Tape& a = *m_tape;
+    const Tape& b = *other.m_tape;
+    if (a.instructions != b.instructions || a.outputs != b.outputs || a.natives.size() != b.natives.size())
+        return false;
+    for (std::size_t i = 0; i < a.natives.size(); ++i)
+        if (a.natives[i].key.empty() || a.natives[i].key != b.natives[i].key)
+            return false;
+    return true;
+}
+
+} // namespace orusdk

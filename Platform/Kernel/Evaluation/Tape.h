@@ -1,0 +1,99 @@
+/// Internal to the kernel: a compiled field, as a flat list of instructions over single-number slots.
+///
+/// Slot i holds the value of instruction i, so the list is in order of dependence and needs no registers. A vector
+/// is three slots and a colour four. What is not plain arithmetic (noise, mappings, outside geometry) is a native
+/// instruction: a function over a whole batch, with a rule for intervals, set up once at compile time.
+#pragma once
+
+#include "Platform/Kernel/Values/OruInterval.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orusdk {
+
+enum class Op : std::uint8_t {
+    Constant,
+    X,
+    Y,
+    Z,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Negate,
+    Min,
+    Max,
+    Abs,
+    Sqrt,
+    Square,
+    Floor,
+    Ceil,
+    Sin,
+    Cos,
+    Tan,
+    Asin,
+    Acos,
+    Atan,
+    Atan2,
+    Exp,
+    Log,
+    Power,
+    Select, ///< args[2] where args[0] < args[1], else args[3]; a NaN test takes the else branch.
+    Native, ///< Runs `natives[native]`, whose outputs fill this slot and the `Output` slots after it.
+    Output, ///< Filled by the native instruction before it.
+};
+
+using Slot = std::uint32_t;
+
+struct Instruction {
+    Op op = Op::Constant;
+    std::array<Slot, 4> args{};
+    double constant = 0;
+    std::uint32_t native = 0;
+
+    bool operator==(const Instruction&) const = default;
+};
+
+using Interval = OruInterval<1>;
+
+struct NativeOp {
+    /// Reads `inputs.size()` rows and writes `outputs` rows of `count` values each. Called from many threads.
+    using Batch = std::function<void(std::span<const float* const> in, std::span<float* const> out, std::size_t count)>;
+    /// Bounds the outputs over the inputs' intervals.
+    using Bounds = std::function<void(std::span<const Interval> in, std::span<Interval> out)>;
+
+    std::vector<Slot> inputs;
+    std::size_t outputs = 1;
+    Batch batch;
+    Bounds bounds;
+    /// Equal keys compute the same function. Empty for a client's callback, which may change at any time.
+    std::string key;
+    std::shared_ptr<const void> keepAlive;
+};
+
+struct Tape {
+    std::vector<Instruction> instructions;
+    std::vector<NativeOp> natives;
+    std::vector<Slot> outputs; ///< The field's components.
+
+    std::size_t size() const { return instructions.size(); }
+};
+
+/// Runs the arithmetic of one instruction over `count` lanes, with the widest SIMD that the machine has.
+void runArithmetic(const Instruction& instruction, float* out, std::span<const float* const> args, std::size_t count);
+
+/// Bounds every slot over the box that the intervals of x, y and z span.
+std::vector<Interval> evaluateIntervals(const Tape& tape, const Interval& x, const Interval& y, const Interval& z);
+
+/// The tape over a box whose slots have the given ranges, without the sides of minima, maxima and choices that
+/// cannot win there; none if no side can be left out.
+std::optional<Tape> specializeTape(const Tape& tape, const std::vector<Interval>& ranges);
+
+} // namespace orusdk

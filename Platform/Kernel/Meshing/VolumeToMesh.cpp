@@ -1,0 +1,483 @@
+// Surface extraction by marching tetrahedra over a sparse grid of blocks.
+//
+// The samples lie at the centres of the cells of the box, with one more layer on each face of the box that is
+// always outside; so the surface closes where the solid meets the box. Every sample has one value, whichever block
+// asks: the block that owns it either evaluates it, or (when intervals show that the whole block lies on one side)
+// gives it that side. With one value per sample and one cut of every cube, the surface is the level set of one
+// piecewise linear function: closed, oriented and manifold. A crossing is put at a whole 64th of its edge, never at
+// an end, so that no vertex lands on a sample, no triangle loses its area, and every vertex keeps its own position
+// in float.
+#include "Platform/Kernel/Meshing/VolumeToMesh.h"
+
+#include "Platform/Kernel/Evaluation/Tape.h"
+#include "Platform/Kernel/Meshing/TetrahedronCases.h"
+#include "Platform/Kernel/Values/Failure.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <optional>
+#include <thread>
+
+namespace orusdk {
+namespace {
+
+/// Cells along a block's edge. A block's own samples and those of its far faces fit a 16-bit code of a crossing.
+constexpr int kBlock = 16;
+constexpr int kSpan = kBlock + 1;
+/// A crossing lies at a whole share of its edge, at least one share from either end.
+constexpr double kShares = 64;
+/// The largest side of a grid.
+constexpr int kMaxSide = 1 << 14;
+
+constexpr float kOutside = std::numeric_limits<float>::infinity();
+constexpr float kInside = -std::numeric_limits<float>::infinity();
+
+enum class BlockSide : std::uint8_t { Outside, Inside, Mixed };
+
+using Index3 = std::array<int, 3>;
+
+/// The sample lattice: r + 2 samples along an axis of r cells.
+struct Lattice {
+    OruBBox<double> box;
+    Index3 cells;
+    Index3 samples;
+    Index3 blocks;
+    double iso;
+
+    double coordinate(int axis, int i) const {
+        if (i <= 0)
+            return box.minP()[axis];
+        if (i >= samples[axis] - 1)
+            return box.maxP()[axis];
+        return box.minP()[axis] + (i - 0.5) * box.extents()[axis] / cells[axis];
+    }
+    oru::Vec3d point(const Index3& i) const { return {coordinate(0, i[0]), coordinate(1, i[1]), coordinate(2, i[2])}; }
+    bool isPadding(const Index3& i) const {
+        for (int axis = 0; axis < 3; ++axis)
+            if (i[axis] == 0 || i[axis] == samples[axis] - 1)
+                return true;
+        return false;
+    }
+    std::size_t blockIndex(const Index3& b) const { return (std::size_t(b[2]) * blocks[1] + b[1]) * blocks[0] + b[0]; }
+    Index3 blockOf(const Index3& sample) const { return {sample[0] / kBlock, sample[1] / kBlock, sample[2] / kBlock}; }
+};
+
+/// What a block gives back: its own crossings, sorted by code, and its triangles by local codes.
+/// A corner of a block's triangle: the index of one of its own crossings, or, with this bit, the local code of a
+/// crossing that a neighbour owns.
+constexpr std::uint32_t kForeign = 1u << 31;
+
+/// What a block gives back: the crossings whose edges start at its own samples, in the order it met them, and its
+/// triangles.
+struct BlockMesh {
+    std::vector<float> positions; ///< Three for each crossing.
+    std::vector<float> normals;   ///< Three for each crossing.
+    /// The crossings that blocks below may meet too (those on the block's lower faces), by code, for their lookups.
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> shared;
+    std::vector<std::uint32_t> corners; ///< Three for each triangle; then their global vertex indices.
+
+    std::size_t crossingCount() const { return positions.size() / 3; }
+};
+
+std::uint16_t localCode(const Index3& local, int offset) {
+    return std::uint16_t(((local[2] * kSpan + local[1]) * kSpan + local[0]) * 8 + offset);
+}
+
+Index3 localOf(std::uint16_t code) {
+    const int sample = code / 8;
+    return {sample % kSpan, (sample / kSpan) % kSpan, sample / (kSpan * kSpan)};
+}
+
+Index3 offsetOf(int bits) {
+    return {bits & 1, (bits >> 1) & 1, (bits >> 2) & 1};
+}
+
+class Extraction {
+public:
+    Extraction(const Evaluator& field, const Lattice& lattice) : m_field(field), m_lattice(lattice) {
+        for (int axis = 0; axis < 3; ++axis)
+            m_step[axis] = lattice.box.extents()[axis] / lattice.cells[axis];
+    }
+
+    void classify(std::atomic<bool>& cancelled) {
+        const Lattice& l = m_lattice;
+        m_sides.assign(std::size_t(l.blocks[0]) * l.blocks[1] * l.blocks[2], BlockSide::Outside);
+        tbb::parallel_for(0, l.blocks[2], [&](int bz) {
+            for (int by = 0; by < l.blocks[1] && !cancelled; ++by)
+                for (int bx = 0; bx < l.blocks[0]; ++bx)
+                    m_sides[l.blockIndex({bx, by, bz})] = classifyBlock({bx, by, bz});
+        });
+    }
+
+    BlockMesh extract(const Index3& block) const {
+        BlockMesh mesh;
+        if (isUniform(block))
+            return mesh;
+        const Index3 first{block[0] * kBlock, block[1] * kBlock, block[2] * kBlock};
+        Index3 count;
+        for (int axis = 0; axis < 3; ++axis)
+            count[axis] = std::min(kSpan, m_lattice.samples[axis] - first[axis]);
+        thread_local std::vector<float> values;
+        sampleBlock(first, count, values);
+        polygonize(first, count, values, mesh);
+        return mesh;
+    }
+
+    /// Turns the block's triangle corners into global vertex indices.
+    void number(const Index3& block, BlockMesh& mesh, const std::vector<BlockMesh>& all,
+                const std::vector<std::uint32_t>& firstVertex) const {
+        const Index3 first{block[0] * kBlock, block[1] * kBlock, block[2] * kBlock};
+        const std::uint32_t own = firstVertex[m_lattice.blockIndex(block)];
+        for (std::uint32_t& corner : mesh.corners) {
+            if (!(corner & kForeign)) {
+                corner += own;
+                continue;
+            }
+            const auto code = std::uint16_t(corner & ~kForeign);
+            const Index3 local = localOf(code);
+            const Index3 sample{first[0] + local[0], first[1] + local[1], first[2] + local[2]};
+            const Index3 owner = m_lattice.blockOf(sample);
+            const std::size_t ownerIndex = m_lattice.blockIndex(owner);
+            const Index3 ownLocal{sample[0] - owner[0] * kBlock, sample[1] - owner[1] * kBlock,
+                                  sample[2] - owner[2] * kBlock};
+            const std::uint16_t ownCode = localCode(ownLocal, code % 8);
+            const auto& shared = all[ownerIndex].shared;
+            const auto found = std::lower_bound(shared.begin(), shared.end(), std::pair(ownCode, std::uint32_t(0)));
+            if (found == shared.end() || found->first != ownCode)
+                throw Failure("Surface extraction lost a crossing; the field's intervals are not sound.");
+            corner = firstVertex[ownerIndex] + found->second;
+        }
+    }
+
+private:
+    /// The box of the block's own samples that are not in the outside layer; none if it has no such sample.
+    std::optional<OruBBox<double>> ownBox(const Index3& block) const {
+        const Lattice& l = m_lattice;
+        Index3 low, high;
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::max(1, block[axis] * kBlock);
+            high[axis] = std::min(l.samples[axis] - 2, block[axis] * kBlock + kBlock - 1);
+            if (low[axis] > high[axis])
+                return std::nullopt;
+        }
+        return OruBBox<double>(l.point(low), l.point(high));
+    }
+
+    BlockSide classifyBlock(const Index3& block) const {
+        const auto box = ownBox(block);
+        if (!box)
+            return BlockSide::Outside;
+        const OruInterval<1> range = m_field.evaluate_interval(*box);
+        if (range.lower > m_lattice.iso)
+            return BlockSide::Outside;
+        if (range.upper < m_lattice.iso)
+            return BlockSide::Inside;
+        return BlockSide::Mixed;
+    }
+
+    /// The field as the block evaluates its own samples: without what cannot matter within its box. Every block
+    /// that reads one of these samples evaluates it with this same tape, so a sample has one value.
+    Evaluator ownField(const Index3& block) const {
+        const auto box = ownBox(block);
+        const auto ranges = evaluateIntervals(m_field.tape(), {box->minP().x, box->maxP().x},
+                                              {box->minP().y, box->maxP().y}, {box->minP().z, box->maxP().z});
+        if (auto specialized = specializeTape(m_field.tape(), ranges))
+            return Evaluator(std::move(*specialized));
+        return m_field;
+    }
+
+    BlockSide sideOf(const Index3& block) const {
+        for (int axis = 0; axis < 3; ++axis)
+            if (block[axis] >= m_lattice.blocks[axis])
+                return BlockSide::Outside;
+        return m_sides[m_lattice.blockIndex(block)];
+    }
+
+    /// Whether every sample that the block's cells touch is on one side, so that it holds no surface.
+    bool isUniform(const Index3& block) const {
+        const BlockSide side = sideOf(block);
+        if (side == BlockSide::Mixed)
+            return false;
+        for (int bits = 1; bits < 8; ++bits) {
+            const Index3 o = offsetOf(bits);
+            if (sideOf({block[0] + o[0], block[1] + o[1], block[2] + o[2]}) != side)
+                return false;
+        }
+        if (side == BlockSide::Outside)
+            return true;
+        // An inside block still meets the outside layer on the faces of the box.
+        for (int axis = 0; axis < 3; ++axis)
+            if (block[axis] == 0 || (block[axis] + 1) * kBlock >= m_lattice.samples[axis] - 1)
+                return false;
+        return true;
+    }
+
+    void sampleBlock(const Index3& first, const Index3& count, std::vector<float>& values) const {
+        thread_local std::vector<oru::Vec3f> points;
+        thread_local std::vector<std::uint32_t> slots;
+        thread_local std::vector<float> results;
+        values.assign(std::size_t(kSpan) * kSpan * kSpan, kOutside);
+        const Index3 self = m_lattice.blockOf(first);
+        // The block's own samples, then those of its far faces, each group with its owner's field.
+        for (int bits = 0; bits < 8; ++bits) {
+            const Index3 o = offsetOf(bits);
+            const Index3 owner{self[0] + o[0], self[1] + o[1], self[2] + o[2]};
+            const BlockSide side = sideOf(owner);
+            if (side == BlockSide::Outside)
+                continue;
+            Index3 low, high;
+            for (int axis = 0; axis < 3; ++axis) {
+                low[axis] = o[axis] ? kBlock : 0;
+                high[axis] = o[axis] ? std::min(kBlock, count[axis] - 1) : std::min(kBlock - 1, count[axis] - 1);
+            }
+            points.clear();
+            slots.clear();
+            for (int z = low[2]; z <= high[2]; ++z)
+                for (int y = low[1]; y <= high[1]; ++y)
+                    for (int x = low[0]; x <= high[0]; ++x) {
+                        const Index3 sample{first[0] + x, first[1] + y, first[2] + z};
+                        if (m_lattice.isPadding(sample))
+                            continue;
+                        const std::uint32_t slot = (z * kSpan + y) * kSpan + x;
+                        if (side == BlockSide::Inside) {
+                            values[slot] = kInside;
+                        } else {
+                            points.push_back(m_lattice.point(sample).as<float>());
+                            slots.push_back(slot);
+                        }
+                    }
+            if (points.empty())
+                continue;
+            results.resize(points.size());
+            ownField(owner).evaluate(points, results);
+            for (std::size_t i = 0; i < slots.size(); ++i)
+                values[slots[i]] = results[i];
+        }
+    }
+
+    void polygonize(const Index3& first, const Index3& count, const std::vector<float>& values, BlockMesh& mesh) const {
+        const auto at = [&](const Index3& i) { return values[(i[2] * kSpan + i[1]) * kSpan + i[0]]; };
+        const float iso = float(m_lattice.iso);
+        const auto& cubes = cubeCases();
+        // The index of each own crossing by its code, for this block only; reset after use.
+        thread_local std::vector<std::int32_t> indexOf(std::size_t(kSpan) * kSpan * kSpan * 8, -1);
+        std::array<int, 8> cornerSlot;
+        for (int c = 0; c < 8; ++c)
+            cornerSlot[c] = ((c >> 2 & 1) * kSpan + (c >> 1 & 1)) * kSpan + (c & 1);
+        std::vector<std::uint16_t> own;
+        const auto addOwn = [&](std::uint16_t code) {
+            if (indexOf[code] < 0) {
+                indexOf[code] = std::int32_t(own.size());
+                own.push_back(code);
+            }
+            mesh.corners.push_back(std::uint32_t(indexOf[code]));
+        };
+        for (int z = 0; z + 1 < count[2] && z < kBlock; ++z)
+            for (int y = 0; y + 1 < count[1] && y < kBlock; ++y)
+                for (int x = 0; x + 1 < count[0] && x < kBlock; ++x) {
+                    const int slot = (z * kSpan + y) * kSpan + x;
+                    int inside = 0;
+                    for (int c = 0; c < 8; ++c)
+                        inside |= (values[slot + cornerSlot[c]] < iso) << c;
+                    if (inside == 0 || inside == 255)
+                        continue;
+                    // Only a cell on the block's far faces reaches crossings that a neighbour owns.
+                    const bool inner = x + 1 < kBlock && y + 1 < kBlock && z + 1 < kBlock;
+                    for (const TetrahedronEdge& edge : cubes[inside]) {
+                        const auto code = std::uint16_t((slot + cornerSlot[edge.lower]) * 8 + edge.offset);
+                        if (inner) {
+                            addOwn(code);
+                            continue;
+                        }
+                        const Index3 o = offsetOf(edge.lower);
+                        if (x + o[0] == kBlock || y + o[1] == kBlock || z + o[2] == kBlock)
+                            mesh.corners.push_back(kForeign | code);
+                        else
+                            addOwn(code);
+                    }
+                }
+        for (std::uint16_t code : own) {
+            indexOf[code] = -1;
+            const Index3 a = localOf(code);
+            const Index3 o = offsetOf(code % 8);
+            const Index3 b{a[0] + o[0], a[1] + o[1], a[2] + o[2]};
+            const auto [p, t] = crossing(first, a, b, at(a), at(b));
+            mesh.positions.insert(mesh.positions.end(), {float(p.x), float(p.y), float(p.z)});
+            const oru::Vec3d n = normalAt(values, count, a, b, t, at(a) < iso);
+            mesh.normals.insert(mesh.normals.end(), {float(n.x), float(n.y), float(n.z)});
+        }
+        // Blocks below find these by code; each keeps its index among the block's own crossings.
+        for (std::uint32_t i = 0; i < own.size(); ++i) {
+            const Index3 a = localOf(own[i]);
+            if (a[0] == 0 || a[1] == 0 || a[2] == 0)
+                mesh.shared.emplace_back(own[i], i);
+        }
+        std::sort(mesh.shared.begin(), mesh.shared.end());
+    }
+
+    /// The field's gradient from the block's samples, at the crossing's share of the edge; where the samples say
+    /// nothing, the way from the inside end of the edge to the outside end.
+    oru::Vec3d normalAt(const std::vector<float>& values, const Index3& count, const Index3& a, const Index3& b,
+                        double t, bool aInside) const {
+        const auto value = [&](const Index3& i) { return double(values[(i[2] * kSpan + i[1]) * kSpan + i[0]]); };
+        // Samples beside the outside layer are nearer to it than a cell; their values there are not finite, so
+        // the spacing of the cells serves every difference that is used.
+        const auto gradient = [&](const Index3& i) -> std::optional<oru::Vec3d> {
+            oru::Vec3d g;
+            for (int axis = 0; axis < 3; ++axis) {
+                Index3 low = i, high = i;
+                low[axis] = std::max(0, i[axis] - 1);
+                high[axis] = std::min(count[axis] - 1, i[axis] + 1);
+                const double d = value(high) - value(low);
+                if (!std::isfinite(d))
+                    return std::nullopt;
+                g[axis] = d / ((high[axis] - low[axis]) * m_step[axis]);
+            }
+            return g;
+        };
+        const auto ga = gradient(a), gb = gradient(b);
+        if (ga && gb) {
+            const oru::Vec3d g = *ga + (*gb - *ga) * t;
+            if (oru::length(g) > 0)
+                return normalized(g);
+        }
+        oru::Vec3d step;
+        for (int axis = 0; axis < 3; ++axis)
+            step[axis] = double(b[axis] - a[axis]);
+        return normalized(aInside ? step : -step);
+    }
+
+    /// Where the surface crosses the edge from sample a to sample b, at a whole share of the edge.
+    std::pair<oru::Vec3d, double> crossing(const Index3& first, const Index3& a, const Index3& b, float va,
+                                           float vb) const {
+        double t = 0.5;
+        // A value that is not finite stands for the far outside: the crossing goes next to it.
+        if (!std::isfinite(va) || !std::isfinite(vb)) {
+            const bool aFar = !std::isfinite(va) && !(va < 0);
+            const bool bFar = !std::isfinite(vb) && !(vb < 0);
+            t = aFar && !bFar ? 0 : bFar && !aFar ? 1 : 0.5;
+        } else {
+            t = (m_lattice.iso - double(va)) / (double(vb) - double(va));
+        }
+        const double share = std::clamp(std::round(t * kShares), 1.0, kShares - 1) / kShares;
+        const oru::Vec3d pa = m_lattice.point({first[0] + a[0], first[1] + a[1], first[2] + a[2]});
+        const oru::Vec3d pb = m_lattice.point({first[0] + b[0], first[1] + b[1], first[2] + b[2]});
+        return {pa + (pb - pa) * share, share};
+    }
+
+    const Evaluator& m_field;
+    const Lattice& m_lattice;
+    oru::Vec3d m_step;
+    std::vector<BlockSide> m_sides;
+};
+
+Outcome checkGrid(const FieldRef& field, const OruBBox<double>& box, const std::array<int, 3>& resolution) {
+    if (!field || field->components() != 1)
+        return Outcome::failure("Surface extraction needs a scalar field.");
+    if (!box.isValid())
+        return Outcome::failure("The box to extract in is not finite.");
+    for (int axis = 0; axis < 3; ++axis) {
+        if (resolution[axis] < 1 || resolution[axis] > kMaxSide)
+            return Outcome::failure("The grid must have from 1 to " + std::to_string(kMaxSide) + " cells a side.");
+        const double step = box.extents()[axis] / resolution[axis];
+        const double reach = std::max(std::abs(box.minP()[axis]), std::abs(box.maxP()[axis]));
+        // A crossing is a 64th of a cell from a sample; float positions must tell the two apart.
+        if (!(step / kShares > 64 * std::numeric_limits<float>::epsilon() * reach) || !(step > 0))
+            return Outcome::failure("The box is empty, or too small for float positions at this resolution.");
+    }
+    return {};
+}
+
+void addColours(const Evaluator& colours, TriMeshData& mesh) {
+    const std::size_t vertices = mesh.vertices.size() / 3;
+    mesh.colors.assign(4 * vertices, 0.0f);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, vertices, 4096), [&](const auto& range) {
+        const std::span<const oru::Vec3f> points(
+            reinterpret_cast<const oru::Vec3f*>(mesh.vertices.data()) + range.begin(), range.size());
+        colours.evaluate(points, {mesh.colors.data() + 4 * range.begin(), 4 * range.size()});
+    });
+}
+
+} // namespace
+
+Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorField, const OruBBox<double>& box,
+                                   const std::array<int, 3>& resolution, double isoValue,
+                                   const MeshingProgress& progress, VertexNormals normals) {
+    if (auto checked = checkGrid(field, box, resolution); !checked.ok())
+        return {checked};
+    if (colorField && colorField->components() != 4)
+        return {Outcome::failure("The colour field must have four components.")};
+    if (!std::isfinite(isoValue))
+        return {Outcome::failure("The iso value must be finite.")};
+
+    Lattice lattice{box, resolution, {}, {}, isoValue};
+    for (int axis = 0; axis < 3; ++axis) {
+        lattice.samples[axis] = resolution[axis] + 2;
+        lattice.blocks[axis] = (lattice.samples[axis] + kBlock - 1) / kBlock;
+    }
+
+    const auto caller = std::this_thread::get_id();
+    std::atomic<bool> cancelled{false};
+    std::atomic<std::size_t> finished{0};
+    auto [outcome, mesh] = attempt([&] {
+        Extraction extraction(*field, lattice);
+        extraction.classify(cancelled);
+        const std::size_t total = std::size_t(lattice.blocks[0]) * lattice.blocks[1] * lattice.blocks[2];
+        std::vector<BlockMesh> blocks(total);
+        const auto blockAt = [&](std::size_t i) {
+            return Index3{int(i % lattice.blocks[0]), int(i / lattice.blocks[0] % lattice.blocks[1]),
+                          int(i / (std::size_t(lattice.blocks[0]) * lattice.blocks[1]))};
+        };
+        tbb::parallel_for(std::size_t(0), total, [&](std::size_t i) {
+            if (cancelled)
+                return;
+            blocks[i] = extraction.extract(blockAt(i));
+            const std::size_t done = ++finished;
+            if (progress && std::this_thread::get_id() == caller && !progress(double(done) / double(total)))
+                cancelled = true;
+        });
+        if (cancelled)
+            throw Failure("Surface extraction was cancelled.");
+
+        std::vector<std::uint32_t> firstVertex(total + 1, 0);
+        std::vector<std::size_t> firstTriangle(total + 1, 0);
+        std::uint64_t vertexCount = 0;
+        for (std::size_t i = 0; i < total; ++i) {
+            firstVertex[i] = std::uint32_t(vertexCount);
+            vertexCount += blocks[i].crossingCount();
+            firstTriangle[i + 1] = firstTriangle[i] + blocks[i].corners.size() / 3;
+        }
+        if (vertexCount >= std::numeric_limits<std::uint32_t>::max())
+            throw Failure("The surface has more vertices than a mesh can index.");
+        firstVertex[total] = std::uint32_t(vertexCount);
+
+        TriMeshData result;
+        result.vertices.resize(3 * vertexCount);
+        result.indices.resize(3 * firstTriangle[total]);
+        tbb::parallel_for(std::size_t(0), total,
+                          [&](std::size_t i) { extraction.number(blockAt(i), blocks[i], blocks, firstVertex); });
+        if (normals == VertexNormals::With)
+            result.normals.resize(3 * vertexCount);
+        tbb::parallel_for(std::size_t(0), total, [&](std::size_t i) {
+            const BlockMesh& block = blocks[i];
+            const std::size_t at = 3 * std::size_t(firstVertex[i]);
+            std::copy(block.positions.begin(), block.positions.end(), result.vertices.begin() + at);
+            if (normals == VertexNormals::With)
+                std::copy(block.normals.begin(), block.normals.end(), result.normals.begin() + at);
+            std::copy(block.corners.begin(), block.corners.end(), result.indices.begin() + 3 * firstTriangle[i]);
+        });
+        blocks.clear();
+        if (colorField)
+            addColours(*colorField, result);
+        return result;
+    });
+    if (!outcome.ok())
+        return {outcome};
+    return {Outcome(), std::move(mesh)};
+}
+
+} // namespace orusdk
