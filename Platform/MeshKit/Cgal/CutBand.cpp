@@ -1,0 +1,453 @@
+// The boolean that cuts only the band of triangles where the two surfaces meet. Every other triangle lies wholly on
+// one side of the other surface; the pieces they form are classified with one inside test each.
+#include "Platform/MeshKit/Cgal/ExactMesh.h"
+#include "Platform/MeshKit/Cgal/ParityGrid.h"
+
+#include <CGAL/AABB_traits.h>
+#include <CGAL/AABB_tree.h>
+#include <CGAL/AABB_triangle_primitive.h>
+#include <tbb/parallel_for.h>
+
+#include <numeric>
+#include <unordered_set>
+
+namespace HBQ {
+namespace {
+
+namespace PMP = CGAL::Polygon_mesh_processing;
+namespace params = CGAL::parameters;
+using Triangles = std::vector<K::Triangle_3>;
+using Tree = CGAL::AABB_tree<CGAL::AABB_traits<K, CGAL::AABB_triangle_primitive<K, Triangles::const_iterator>>>;
+using Type = QXI_PRECISE_BOOLEAN::e_boolean_type;
+
+K::Triangle_3 triangleOf(const MESH& mesh, std::size_t t) {
+    const auto c = mesh.triangle(t);
+    return {point(mesh, c[0]), point(mesh, c[1]), point(mesh, c[2])};
+}
+
+/// Adds whole fans of triangles where the chosen ones meet at a vertex in separate fans. A vertex copied for each fan
+/// would be taken by the library for a self-intersection, so the band is made a manifold instead: around a vertex, the
+/// chosen triangles are all its triangles or a single fan.
+void widenToWholeFans(const MESH& mesh, std::vector<char>& chosen) {
+    const std::size_t vertices = mesh.vertex_count();
+    std::vector<std::uint32_t> first(vertices + 1, 0), around(mesh.triangles.size());
+    for (const auto v : mesh.triangles)
+        ++first[v + 1];
+    for (std::size_t v = 0; v < vertices; ++v)
+        first[v + 1] += first[v];
+    std::vector<std::uint32_t> filled(first.begin(), first.end() - 1);
+    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t)
+        for (const auto v : mesh.triangle(t))
+            around[filled[v]++] = std::uint32_t(t);
+
+    std::vector<std::uint32_t> pending;
+    for (std::size_t t = 0; t < chosen.size(); ++t)
+        if (chosen[t])
+            for (const auto v : mesh.triangle(t))
+                pending.push_back(v);
+    while (!pending.empty()) {
+        const std::uint32_t v = pending.back();
+        pending.pop_back();
+        // Each chosen triangle around v starts a fan unless the triangle before it, across their shared edge, is
+        // chosen too.
+        int chosenCount = 0, fans = 0;
+        for (std::uint32_t e = first[v]; e < first[v + 1]; ++e) {
+            const auto t = around[e];
+            if (!chosen[t])
+                continue;
+            ++chosenCount;
+            const auto c = mesh.triangle(t);
+            const auto next = c[(std::ranges::find(c, v) - c.begin() + 1) % 3];
+            const bool continued = std::any_of(around.begin() + first[v], around.begin() + first[v + 1], [&](auto u) {
+                if (u == t || !chosen[u])
+                    return false;
+                const auto d = mesh.triangle(u);
+                return d[(std::ranges::find(d, v) - d.begin() + 2) % 3] == next;
+            });
+            fans += !continued;
+        }
+        if (chosenCount == int(first[v + 1] - first[v]) || fans <= 1)
+            continue;
+        for (std::uint32_t e = first[v]; e < first[v + 1]; ++e)
+            if (!chosen[around[e]]) {
+                chosen[around[e]] = 1;
+                for (const auto w : mesh.triangle(around[e]))
+                    pending.push_back(w);
+            }
+    }
+}
+
+/// The triangles of `mesh` that touch any of `others`, closed triangles and exact predicates, made a manifold: a
+/// triangle that only grazes the other surface at a point is in the band, so every triangle outside it is strictly on
+/// one side.
+std::vector<std::uint32_t> band(const MESH& mesh, const Triangles& others) {
+    if (others.empty())
+        return {};
+    Tree tree(others.begin(), others.end());
+    tree.build();
+    const CGAL::Bbox_3 box = tree.bbox();
+    std::vector<char> touches(mesh.get_triangle_count(), 0);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, touches.size(), 4096), [&](const auto& range) {
+        for (std::size_t t = range.begin(); t < range.end(); ++t) {
+            const K::Triangle_3 triangle = triangleOf(mesh, t);
+            touches[t] = CGAL::do_overlap(triangle.bbox(), box) && tree.do_intersect(triangle);
+        }
+    });
+    widenToWholeFans(mesh, touches);
+    std::vector<std::uint32_t> list;
+    for (std::size_t t = 0; t < touches.size(); ++t)
+        if (touches[t])
+            list.push_back(std::uint32_t(t));
+    return list;
+}
+
+/// Where a piece of one operand lies with respect to the other.
+enum class Side : std::uint8_t { unknown, inside, outside, onSame, onOpposite };
+
+bool kept(Side side, bool ofFirst, Type type) {
+    switch (type) {
+    case QXI_PRECISE_BOOLEAN::INTERSECT: return side == Side::inside || (ofFirst && side == Side::onSame);
+    case QXI_PRECISE_BOOLEAN::UNITE: return side == Side::outside || (ofFirst && side == Side::onSame);
+    case QXI_PRECISE_BOOLEAN::SUBTRACT:
+        return ofFirst ? side == Side::outside || side == Side::onOpposite : side == Side::inside;
+    }
+    return false;
+}
+
+/// One triangle of the result before classification.
+struct Face {
+    std::uint32_t v[3];
+    std::uint32_t origin; ///< the operand's triangle that it lies in
+    FD cut = FD();        ///< its face in the corefined band, if it is one
+    Side side = Side::unknown;
+};
+
+/// The result's vertices: both operands' own, then the cut points, each once.
+struct Numbering {
+    std::vector<double> positions;
+    std::vector<bool> onCut;
+    std::unordered_map<std::size_t, std::uint32_t> ofNode;
+    std::vector<std::uint32_t> ofCutVertex[2]; ///< for each vertex of each corefined band
+
+    std::uint32_t add(const EK::Point_3& p) {
+        positions.insert(positions.end(), {CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())});
+        onCut.push_back(true);
+        return std::uint32_t(onCut.size() - 1);
+    }
+};
+
+class BandBoolean {
+public:
+    BandBoolean(const MESH& a, const MESH& b, Type type, PROGRESS_SPAN progress)
+        : m_operands{&a, &b}, m_type(type), m_progress(progress) {}
+
+    OUTCOME run(RawMesh& result);
+
+private:
+    OUTCOME cut();
+    void number();
+    void collectFaces();
+    OUTCOME classify(int side);
+    const ParityGrid& grid(int side) {
+        if (!m_grids[side])
+            m_grids[side].emplace(*m_operands[side]);
+        return *m_grids[side];
+    }
+    void assemble(RawMesh& result) const;
+
+    const MESH* m_operands[2];
+    Type m_type;
+    PROGRESS_SPAN m_progress;
+    std::vector<std::uint32_t> m_bands[2];
+    ExactPart m_parts[2];
+    CutVisitor::State m_state;
+    Numbering m_numbering;
+    std::unordered_set<std::uint64_t> m_cutEdges;
+    std::vector<Face> m_faces[2];
+    std::optional<ParityGrid> m_grids[2];
+};
+
+OUTCOME BandBoolean::run(RawMesh& result) {
+    Triangles second;
+    for (std::size_t t = 0; t < m_operands[1]->get_triangle_count(); ++t)
+        second.push_back(triangleOf(*m_operands[1], t));
+    m_bands[0] = band(*m_operands[0], second);
+    Triangles firstBand;
+    for (const auto t : m_bands[0])
+        firstBand.push_back(triangleOf(*m_operands[0], t));
+    m_bands[1] = band(*m_operands[1], firstBand);
+    if (m_progress.update(0.3))
+        throw Canceled{};
+
+    if (!m_bands[0].empty())
+        if (OUTCOME outcome = cut(); !outcome.ok())
+            return outcome;
+    if (m_progress.update(0.7))
+        throw Canceled{};
+    number();
+    collectFaces();
+    for (int side = 0; side < 2; ++side)
+        if (OUTCOME outcome = classify(side); !outcome.ok())
+            return outcome;
+    assemble(result);
+    return {};
+}
+
+OUTCOME BandBoolean::cut() {
+    for (int side = 0; side < 2; ++side) {
+        const MESH& operand = *m_operands[side];
+        for (const auto t : m_bands[side]) {
+            const auto c = operand.triangle(t);
+            // The library hangs on triangles without area.
+            if (CGAL::collinear(point(operand, c[0]), point(operand, c[1]), point(operand, c[2])))
+                return {OUTCOME::invalidInput, "An operand has a triangle without area where the operands meet."};
+        }
+        if (!m_parts[side].build(operand, m_bands[side]))
+            return {OUTCOME::invalidInput, "An operand has an edge with more than two triangles."};
+    }
+    m_state.progress = m_progress;
+    m_state.origins = {{&m_parts[0].mesh, m_parts[0].origin}, {&m_parts[1].mesh, m_parts[1].origin}};
+    try {
+        PMP::corefine(m_parts[0].mesh, m_parts[1].mesh,
+                      params::visitor(CutVisitor(m_state))
+                          .edge_is_constrained_map(m_parts[0].onCut)
+                          .throw_on_self_intersection(true),
+                      params::edge_is_constrained_map(m_parts[1].onCut));
+    } catch (const PMP::Corefinement::Self_intersection_exception&) {
+        return {OUTCOME::selfIntersecting, "The operands intersect themselves where they meet."};
+    } catch (const std::exception& failure) {
+        return {OUTCOME::algorithmFailed, std::string("The corefinement of the band failed: ") + failure.what()};
+    }
+    return {};
+}
+
+void BandBoolean::number() {
+    const std::size_t counts[2] = {m_operands[0]->vertex_count(), m_operands[1]->vertex_count()};
+    for (int side = 0; side < 2; ++side)
+        for (std::size_t v = 0; v < counts[side]; ++v) {
+            const auto p = m_operands[side]->vertex(std::uint32_t(v));
+            m_numbering.positions.insert(m_numbering.positions.end(), {p[0], p[1], p[2]});
+        }
+    m_numbering.onCut.assign(counts[0] + counts[1], false);
+
+    for (int side = 0; side < 2; ++side) {
+        const EMesh& mesh = m_parts[side].mesh;
+        auto& ofVertex = m_numbering.ofCutVertex[side];
+        ofVertex.assign(mesh.num_vertices(), 0);
+        const auto& nodes = m_state.nodeOfVertex[&mesh];
+        for (const VD v : mesh.vertices()) {
+            const bool own = std::size_t(v) < m_parts[side].original.size();
+            const std::uint32_t ownId = own ? std::uint32_t(m_parts[side].original[v] + (side ? counts[0] : 0)) : 0;
+            const auto node = nodes.find(v);
+            if (node == nodes.end()) {
+                ofVertex[v] = own ? ownId : m_numbering.add(mesh.point(v));
+                continue;
+            }
+            // The first copy of a cut point to be seen names it for both operands.
+            auto [named, isNew] = m_numbering.ofNode.try_emplace(node->second, ownId);
+            if (isNew) {
+                if (own)
+                    m_numbering.onCut[ownId] = true;
+                else
+                    named->second = m_numbering.add(mesh.point(v));
+            }
+            ofVertex[v] = named->second;
+        }
+        for (const auto edge : mesh.edges())
+            if (m_parts[side].onCut[edge])
+                m_cutEdges.insert(MESH::edge_key(ofVertex[mesh.source(mesh.halfedge(edge))],
+                                                 ofVertex[mesh.target(mesh.halfedge(edge))]));
+    }
+}
+
+void BandBoolean::collectFaces() {
+    const std::uint32_t offsets[2] = {0, std::uint32_t(m_operands[0]->vertex_count())};
+    for (int side = 0; side < 2; ++side) {
+        const MESH& operand = *m_operands[side];
+        std::vector<bool> inBand(operand.get_triangle_count(), false);
+        for (const auto t : m_bands[side])
+            inBand[t] = true;
+        auto& faces = m_faces[side];
+        faces.reserve(operand.get_triangle_count() + m_parts[side].mesh.number_of_faces());
+        for (std::size_t t = 0; t < operand.get_triangle_count(); ++t)
+            if (!inBand[t]) {
+                const auto c = operand.triangle(t);
+                faces.push_back({{c[0] + offsets[side], c[1] + offsets[side], c[2] + offsets[side]}, std::uint32_t(t)});
+            }
+        const EMesh& mesh = m_parts[side].mesh;
+        for (const FD face : mesh.faces()) {
+            Face made{{}, m_parts[side].origin[face], face};
+            int k = 0;
+            for (const VD v : CGAL::vertices_around_face(mesh.halfedge(face), mesh))
+                made.v[k++] = m_numbering.ofCutVertex[side][v];
+            faces.push_back(made);
+        }
+    }
+}
+
+OUTCOME BandBoolean::classify(int side) {
+    const int other = 1 - side;
+    auto& faces = m_faces[side];
+    const auto& onCut = m_numbering.onCut;
+
+    // Vertices off the cut, joined by edges off the cut, are on one side of the other surface: an edge that crossed
+    // it would have been cut.
+    std::vector<std::uint32_t> parent(onCut.size());
+    std::iota(parent.begin(), parent.end(), 0u);
+    const auto root = [&](std::uint32_t v) {
+        while (parent[v] != v)
+            v = parent[v] = parent[parent[v]];
+        return v;
+    };
+    for (const Face& face : faces)
+        for (int k = 0; k < 3; ++k)
+            if (!onCut[face.v[k]] && !onCut[face.v[(k + 1) % 3]])
+                parent[root(face.v[k])] = root(face.v[(k + 1) % 3]);
+
+    std::unordered_map<std::uint32_t, Side> sideOfPiece;
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> candidates; // a few vertices of each piece to test
+    for (const Face& face : faces)
+        for (const auto v : face.v)
+            if (!onCut[v]) {
+                auto& list = candidates[root(v)];
+                if (list.size() < 8 && std::ranges::find(list, v) == list.end())
+                    list.push_back(v);
+            }
+    for (const auto& [piece, vertices] : candidates) {
+        Side found = Side::unknown;
+        const auto at = [&](std::uint32_t v) {
+            const double* p = &m_numbering.positions[3 * std::size_t(v)];
+            return K::Point_3(p[0], p[1], p[2]);
+        };
+        for (const auto v : vertices)
+            if (const auto inside = grid(other).contains(at(v))) {
+                found = *inside ? Side::inside : Side::outside;
+                break;
+            }
+        if (found == Side::unknown)
+            if (const auto inside = grid(other).containsAlongSlantedRays(at(vertices.front())))
+                found = *inside ? Side::inside : Side::outside;
+        if (found == Side::unknown)
+            return {OUTCOME::algorithmFailed, "No inside test of a piece was conclusive."};
+        sideOfPiece[piece] = found;
+    }
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cutFacesOfEdge;
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        Face& face = faces[f];
+        for (const auto v : face.v)
+            if (!onCut[v]) {
+                face.side = sideOfPiece.at(root(v));
+                break;
+            }
+        if (face.side == Side::unknown)
+            for (int k = 0; k < 3; ++k)
+                cutFacesOfEdge[MESH::edge_key(face.v[k], face.v[(k + 1) % 3])].push_back(f);
+    }
+    if (cutFacesOfEdge.empty())
+        return {};
+
+    // Faces with every corner on the cut take the side of a neighbour across an edge that is not cut.
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        if (faces[f].side != Side::unknown && faces[f].cut != FD())
+            for (int k = 0; k < 3; ++k) {
+                const auto key = MESH::edge_key(faces[f].v[k], faces[f].v[(k + 1) % 3]);
+                if (m_cutEdges.contains(key) || !cutFacesOfEdge.contains(key))
+                    continue;
+                std::vector<std::size_t> stack{f};
+                while (!stack.empty()) {
+                    const Face& from = faces[stack.back()];
+                    stack.pop_back();
+                    for (int j = 0; j < 3; ++j) {
+                        const auto edge = MESH::edge_key(from.v[j], from.v[(j + 1) % 3]);
+                        if (m_cutEdges.contains(edge) || !cutFacesOfEdge.contains(edge))
+                            continue;
+                        for (const auto next : cutFacesOfEdge[edge])
+                            if (faces[next].side == Side::unknown) {
+                                faces[next].side = from.side;
+                                stack.push_back(next);
+                            }
+                    }
+                }
+            }
+
+    // What is left lies on the other surface, or is enclosed by the cut: its exact centre decides.
+    const EMesh& mine = m_parts[side].mesh;
+    const EMesh& theirs = m_parts[other].mesh;
+    const auto corners = [](const EMesh& mesh, FD face) {
+        std::array<EK::Point_3, 3> p;
+        int k = 0;
+        for (const VD v : CGAL::vertices_around_face(mesh.halfedge(face), mesh))
+            p[k++] = mesh.point(v);
+        return p;
+    };
+    for (Face& face : faces) {
+        if (face.side != Side::unknown)
+            continue;
+        const auto p = corners(mine, face.cut);
+        const EK::Point_3 centre = CGAL::centroid(p[0], p[1], p[2]);
+        const EK::Vector_3 normal = CGAL::normal(p[0], p[1], p[2]);
+        for (const FD candidate : theirs.faces()) {
+            const auto q = corners(theirs, candidate);
+            const EK::Triangle_3 triangle(q[0], q[1], q[2]);
+            if (!CGAL::do_overlap(triangle.bbox(), centre.bbox()) || !triangle.has_on(centre))
+                continue;
+            face.side = CGAL::is_positive(normal * CGAL::normal(q[0], q[1], q[2])) ? Side::onSame : Side::onOpposite;
+            break;
+        }
+        if (face.side != Side::unknown)
+            continue;
+        const K::Point_3 rounded(CGAL::to_double(centre.x()), CGAL::to_double(centre.y()), CGAL::to_double(centre.z()));
+        auto inside = grid(other).contains(rounded);
+        if (!inside)
+            inside = grid(other).containsAlongSlantedRays(rounded);
+        if (!inside)
+            return {OUTCOME::algorithmFailed, "A face enclosed by the cut could not be classified."};
+        face.side = *inside ? Side::inside : Side::outside;
+    }
+    return {};
+}
+
+void BandBoolean::assemble(RawMesh& result) const {
+    result.positions = m_numbering.positions;
+    const bool colored = m_operands[0]->has_colors() || m_operands[1]->has_colors();
+    const std::size_t vertices = m_numbering.onCut.size();
+    std::vector<bool> colorSet(vertices, false);
+    if (colored) {
+        result.colors.assign(4 * vertices, 0.5f);
+        for (int side = 0; side < 2; ++side)
+            if (m_operands[side]->has_colors())
+                std::copy(m_operands[side]->colors.begin(), m_operands[side]->colors.end(),
+                          result.colors.begin() + (side ? 4 * m_operands[0]->vertex_count() : 0));
+    }
+    const std::size_t own = m_operands[0]->vertex_count() + m_operands[1]->vertex_count();
+    const bool flipSecond = m_type == QXI_PRECISE_BOOLEAN::SUBTRACT;
+    for (int side = 0; side < 2; ++side) {
+        const MESH& operand = *m_operands[side];
+        for (const Face& face : m_faces[side]) {
+            if (!kept(face.side, side == 0, m_type))
+                continue;
+            const bool flip = side == 1 && flipSecond;
+            result.triangles.insert(result.triangles.end(),
+                                    {face.v[0], flip ? face.v[2] : face.v[1], flip ? face.v[1] : face.v[2]});
+            result.groups.push_back(operand.groups[face.origin]);
+            if (!colored || !operand.has_colors())
+                continue;
+            for (const auto v : face.v)
+                if (v >= own && !colorSet[v]) {
+                    const double* p = &result.positions[3 * std::size_t(v)];
+                    const auto color = colorAt(operand, face.origin, {p[0], p[1], p[2]});
+                    std::copy(color.begin(), color.end(), result.colors.begin() + 4 * std::size_t(v));
+                    colorSet[v] = true;
+                }
+        }
+    }
+}
+
+} // namespace
+
+OUTCOME cutBand(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
+                RawMesh& result) {
+    return BandBoolean(a, b, type, progress).run(result);
+}
+
+} // namespace HBQ

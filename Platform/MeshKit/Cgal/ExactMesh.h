@@ -1,0 +1,89 @@
+/// The exact meshes that the boolean hands to the library, and the visitor that follows its corefinement.
+#pragma once
+
+#include "Platform/MeshKit/MESH.h"
+#include "Platform/MeshKit/Private/BooleanParts.h"
+
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <map>
+#include <span>
+#include <unordered_map>
+
+namespace HBQ {
+
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+using EK = CGAL::Exact_predicates_exact_constructions_kernel;
+using EMesh = CGAL::Surface_mesh<EK::Point_3>;
+using VD = EMesh::Vertex_index;
+using FD = EMesh::Face_index;
+
+inline K::Point_3 point(const MESH& mesh, std::uint32_t v) {
+    const auto p = mesh.vertex(v);
+    return {p[0], p[1], p[2]};
+}
+
+/// Triangles of an operand as an exact mesh. A vertex where separate fans of the chosen triangles meet is given one
+/// copy for each fan, so that the library sees a manifold.
+struct ExactPart {
+    EMesh mesh;
+    std::vector<std::uint32_t> original;           ///< the operand's vertex of each vertex made here
+    EMesh::Property_map<FD, std::uint32_t> origin; ///< the operand's triangle that each face lies in
+    EMesh::Property_map<EMesh::Edge_index, bool> onCut;
+
+    /// Fails only where triangles share an edge more than twice, which a closed operand cannot.
+    bool build(const MESH& operand, std::span<const std::uint32_t> triangles);
+};
+
+/// Follows a corefinement: names each cut point by the library's node, which the edge and face that made it define,
+/// so that the two operands' copies of a point are known to be one; keeps the origin of every new face; and stops
+/// the work when the monitor asks.
+class CutVisitor : public CGAL::Polygon_mesh_processing::Corefinement::Default_visitor<EMesh> {
+public:
+    struct State {
+        std::map<const EMesh*, EMesh::Property_map<FD, std::uint32_t>> origins;
+        std::map<const EMesh*, std::unordered_map<std::uint32_t, std::size_t>> nodeOfVertex;
+        std::map<const EMesh*, std::uint32_t> splitting; ///< the origin of the face being split
+        /// Faces of a result made out of place: the part each came from, and its origin there.
+        std::map<std::uint32_t, std::pair<const EMesh*, std::uint32_t>> copied;
+        PROGRESS_SPAN progress{nullptr, 0, 1};
+    };
+
+    explicit CutVisitor(State& state) : m_state(&state) {}
+
+    void intersection_point_detected(std::size_t node, int dimension, EMesh::Halfedge_index principal,
+                                     EMesh::Halfedge_index additional, const EMesh& first, const EMesh& second,
+                                     bool targetOnOther, bool sourceOnOther) {
+        if (targetOnOther)
+            m_state->nodeOfVertex[&first][target(principal, first)] = node;
+        if (sourceOnOther)
+            m_state->nodeOfVertex[&first][source(principal, first)] = node;
+        if (dimension == 0)
+            m_state->nodeOfVertex[&second][target(additional, second)] = node;
+    }
+    void new_vertex_added(std::size_t node, VD vertex, const EMesh& mesh) {
+        m_state->nodeOfVertex[&mesh][vertex] = node;
+    }
+    void before_subface_creations(FD old, EMesh& mesh) { m_state->splitting[&mesh] = m_state->origins.at(&mesh)[old]; }
+    void after_subface_created(FD made, EMesh& mesh) { m_state->origins.at(&mesh)[made] = m_state->splitting[&mesh]; }
+    void after_face_copy(FD old, const EMesh& from, FD made, EMesh&) {
+        m_state->copied[made] = {&from, m_state->origins.at(&from)[old]};
+    }
+
+    void progress_filtering_intersections(double) const { stopIfCanceled(); }
+    void edge_face_intersections_step() const { stopIfCanceled(); }
+    void intersection_of_coplanar_faces_step() const { stopIfCanceled(); }
+    void triangulating_faces_step() const { stopIfCanceled(); }
+
+private:
+    void stopIfCanceled() const {
+        if (m_state->progress.canceled())
+            throw Canceled{};
+    }
+    State* m_state;
+};
+
+} // namespace HBQ

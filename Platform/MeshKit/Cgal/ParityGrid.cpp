@@ -1,0 +1,127 @@
+#include "Platform/MeshKit/Cgal/ParityGrid.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace HBQ {
+
+ParityGrid::ParityGrid(const MESH& mesh) : m_mesh(mesh) {
+    float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (std::size_t v = 0; v < mesh.vertex_count(); ++v)
+        for (int axis = 0; axis < 3; ++axis) {
+            lo[axis] = std::min(lo[axis], mesh.positions[3 * v + axis]);
+            hi[axis] = std::max(hi[axis], mesh.positions[3 * v + axis]);
+        }
+    m_cells = std::clamp(int(std::sqrt(double(mesh.get_triangle_count())) / 2), 1, 2048);
+    m_y0 = lo[1];
+    m_z0 = lo[2];
+    m_cell = std::max({double(hi[1]) - lo[1], double(hi[2]) - lo[2], 1e-30}) / m_cells;
+    m_xBeyond = double(hi[0]) + 1.0;
+
+    const auto cellOf = [&](double y, double z) {
+        return std::pair{std::clamp(int((y - m_y0) / m_cell), 0, m_cells - 1),
+                         std::clamp(int((z - m_z0) / m_cell), 0, m_cells - 1)};
+    };
+    const auto eachColumn = [&](std::size_t t, auto&& visit) {
+        const auto c = mesh.triangle(t);
+        double y[2] = {INFINITY, -INFINITY}, z[2] = {INFINITY, -INFINITY};
+        for (const auto v : c) {
+            y[0] = std::min<double>(y[0], mesh.positions[3 * v + 1]);
+            y[1] = std::max<double>(y[1], mesh.positions[3 * v + 1]);
+            z[0] = std::min<double>(z[0], mesh.positions[3 * v + 2]);
+            z[1] = std::max<double>(z[1], mesh.positions[3 * v + 2]);
+        }
+        // A cell boundary may round either way; one cell of margin keeps every triangle in the columns it touches.
+        const auto [i0, j0] = cellOf(y[0], z[0]);
+        const auto [i1, j1] = cellOf(y[1], z[1]);
+        for (int i = std::max(i0 - 1, 0); i <= std::min(i1 + 1, m_cells - 1); ++i)
+            for (int j = std::max(j0 - 1, 0); j <= std::min(j1 + 1, m_cells - 1); ++j)
+                visit(i * m_cells + j);
+    };
+    m_first.assign(std::size_t(m_cells) * m_cells + 1, 0);
+    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t)
+        eachColumn(t, [&](int column) { ++m_first[column + 1]; });
+    for (std::size_t column = 0; column + 1 < m_first.size(); ++column)
+        m_first[column + 1] += m_first[column];
+    m_triangles.resize(m_first.back());
+    std::vector<std::uint32_t> filled(m_first.begin(), m_first.end() - 1);
+    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t)
+        eachColumn(t, [&](int column) { m_triangles[filled[column]++] = std::uint32_t(t); });
+}
+
+std::optional<bool> ParityGrid::contains(const K::Point_3& p) const {
+    const int i = std::clamp(int((p.y() - m_y0) / m_cell), 0, m_cells - 1);
+    const int j = std::clamp(int((p.z() - m_z0) / m_cell), 0, m_cells - 1);
+    const K::Point_2 q(p.y(), p.z());
+    const K::Point_3 beyond(std::max(m_xBeyond, p.x() + 1.0), p.y(), p.z());
+    bool inside = false;
+    for (std::uint32_t e = m_first[i * m_cells + j]; e < m_first[i * m_cells + j + 1]; ++e) {
+        const auto c = m_mesh.triangle(m_triangles[e]);
+        const K::Point_3 a = point(m_mesh, c[0]), b = point(m_mesh, c[1]), d = point(m_mesh, c[2]);
+        if (std::max({a.x(), b.x(), d.x()}) < p.x())
+            continue;
+        const K::Point_2 a2(a.y(), a.z()), b2(b.y(), b.z()), d2(d.y(), d.z());
+        const auto o1 = CGAL::orientation(a2, b2, q), o2 = CGAL::orientation(b2, d2, q),
+                   o3 = CGAL::orientation(d2, a2, q);
+        const auto spin = CGAL::orientation(a2, b2, d2);
+        if (spin == CGAL::COLLINEAR) {
+            // Seen along x the triangle is a segment: the ray can only graze it.
+            if (o1 == CGAL::COLLINEAR && o2 == CGAL::COLLINEAR && o3 == CGAL::COLLINEAR &&
+                CGAL::orientation(a, b, d, p) == CGAL::COPLANAR)
+                return std::nullopt;
+            continue;
+        }
+        if (o1 == -spin || o2 == -spin || o3 == -spin)
+            continue; // the ray passes beside the triangle
+        const auto here = CGAL::orientation(a, b, d, p), there = CGAL::orientation(a, b, d, beyond);
+        if (here == CGAL::COPLANAR)
+            return std::nullopt;
+        if (here == there)
+            continue; // the triangle is behind the point
+        if (o1 == CGAL::COLLINEAR || o2 == CGAL::COLLINEAR || o3 == CGAL::COLLINEAR)
+            return std::nullopt; // through an edge or a vertex: the count would depend on the neighbours
+        inside = !inside;
+    }
+    return inside;
+}
+
+std::optional<bool> ParityGrid::containsAlongSlantedRays(const K::Point_3& p) const {
+    // Directions that no edge of an axis-aligned grid is parallel to.
+    static constexpr double directions[][3] = {
+        {0.8017, 0.3719, 0.4681}, {-0.2903, 0.8713, 0.3967}, {0.4399, -0.5113, 0.7389}, {-0.6607, -0.4339, -0.6121}};
+    for (const auto& d : directions) {
+        const K::Ray_3 ray(p, K::Vector_3(d[0], d[1], d[2]));
+        struct Count {
+            int crossings = 0;
+            bool grazing = false;
+        };
+        const Count count = tbb::parallel_reduce(
+            tbb::blocked_range<std::size_t>(0, m_mesh.get_triangle_count(), 8192), Count{},
+            [&](const auto& range, Count sum) {
+                for (std::size_t t = range.begin(); t < range.end() && !sum.grazing; ++t) {
+                    const auto c = m_mesh.triangle(t);
+                    const K::Point_3 a = point(m_mesh, c[0]), b = point(m_mesh, c[1]), e = point(m_mesh, c[2]);
+                    if (!CGAL::do_intersect(ray, K::Triangle_3(a, b, e)))
+                        continue;
+                    if (CGAL::orientation(a, b, e, p) == CGAL::COPLANAR ||
+                        CGAL::do_intersect(ray, K::Segment_3(a, b)) || CGAL::do_intersect(ray, K::Segment_3(b, e)) ||
+                        CGAL::do_intersect(ray, K::Segment_3(e, a)))
+                        sum.grazing = true;
+                    else
+                        ++sum.crossings;
+                }
+                return sum;
+            },
+            [](Count x, Count y) {
+                return Count{x.crossings + y.crossings, x.grazing || y.grazing};
+            });
+        if (!count.grazing)
+            return count.crossings % 2 == 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace HBQ

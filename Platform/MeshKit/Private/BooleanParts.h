@@ -1,0 +1,39 @@
+/// The steps that both algorithms of the boolean share.
+#pragma once
+
+#include "Platform/MeshKit/MESH.h"
+#include "Platform/MeshKit/OUTCOME.h"
+#include "Platform/MeshKit/PROGRESS_MONITOR.h"
+#include "Platform/MeshKit/QXI_PRECISE_BOOLEAN.h"
+
+#include <optional>
+
+namespace HBQ {
+
+/// A result before it is narrowed: positions rounded to double from exact values.
+struct RawMesh {
+    std::vector<double> positions;
+    std::vector<std::uint32_t> triangles;
+    std::vector<std::uint32_t> groups;
+    std::vector<float> colors; ///< for each vertex, or empty
+};
+
+/// Thrown from inside the library's work when the monitor asks to stop.
+struct Canceled {};
+
+/// Narrows to `float`, joins vertices that meet, and removes what collapses, so that the mesh stays closed and
+/// manifold when welded by position. Drops vertices that no triangle uses.
+MESH narrowToFloat(RawMesh raw);
+
+/// Why a mesh cannot be an operand: empty, or not closed and consistently oriented.
+std::optional<std::string> whyNotAnOperand(const MESH& mesh);
+
+/// The colour at a point of a triangle, from the colours of its corners.
+std::array<float, 4> colorAt(const MESH& mesh, std::size_t triangle, const std::array<double, 3>& point);
+
+OUTCOME corefineAll(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
+                    RawMesh& result);
+OUTCOME cutBand(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
+                RawMesh& result);
+
+} // namespace HBQ

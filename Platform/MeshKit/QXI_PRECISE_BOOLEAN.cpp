@@ -1,0 +1,39 @@
+#include "Platform/MeshKit/QXI_PRECISE_BOOLEAN.h"
+
+#include "Platform/MeshKit/Private/BooleanParts.h"
+
+namespace HBQ {
+
+OUTCOME QXI_PRECISE_BOOLEAN::set_targets(const MESH* a, const MESH* b) {
+    if (!a || !b)
+        return {OUTCOME::invalidInput, "The boolean needs two meshes."};
+    m_a = a;
+    m_b = b;
+    return {};
+}
+
+OUTCOME QXI_PRECISE_BOOLEAN::compute(e_boolean_type type, MESH*& result, PROGRESS_MONITOR* monitor) {
+    result = nullptr;
+    if (!m_a || !m_b)
+        return {OUTCOME::invalidInput, "The boolean has no targets."};
+    for (const auto& [mesh, name] : {std::pair{m_a, "first"}, std::pair{m_b, "second"}})
+        if (const auto why = whyNotAnOperand(*mesh))
+            return {OUTCOME::invalidInput, std::string("The ") + name + " operand " + *why};
+
+    RawMesh raw;
+    const PROGRESS_SPAN progress(monitor, 0.0, 0.95);
+    OUTCOME outcome;
+    try {
+        outcome = m_algorithm == CUT_BAND ? cutBand(*m_a, *m_b, type, progress, raw)
+                                          : corefineAll(*m_a, *m_b, type, progress, raw);
+    } catch (const Canceled&) {
+        return {OUTCOME::canceled, "The boolean was canceled."};
+    }
+    if (!outcome.ok())
+        return outcome;
+    result = m_context.add(narrowToFloat(std::move(raw)));
+    PROGRESS_SPAN(monitor, 0.0, 1.0).update(1.0);
+    return {};
+}
+
+} // namespace HBQ

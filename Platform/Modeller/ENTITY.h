@@ -1,0 +1,55 @@
+/// The topological entities of a solid: faces, edges and vertices, numbered stably within their body.
+#pragma once
+
+#include "Platform/Geometry/RkGePoint3d.h"
+
+class BODY;
+
+/// Any entity of the modeller. Entities are owned by their body and live as long as its current shape.
+class ENTITY {
+public:
+    enum class Kind { body, face, edge, vertex };
+
+    virtual ~ENTITY() = default;
+    virtual Kind kind() const = 0;
+
+protected:
+    ENTITY() = default;
+    ENTITY(const ENTITY&) = delete;
+    ENTITY& operator=(const ENTITY&) = delete;
+};
+
+/// One of a body's entities: its body and its number there, from 0. The number survives saving and opening.
+class SUB_ENTITY : public ENTITY {
+public:
+    BODY* body() const { return m_body; }
+    int index() const { return m_index; }
+
+protected:
+    SUB_ENTITY(BODY* body, int index) : m_body(body), m_index(index) {}
+
+private:
+    BODY* m_body;
+    int m_index;
+};
+
+class FACE final : public SUB_ENTITY {
+public:
+    FACE(BODY* body, int index) : SUB_ENTITY(body, index) {}
+    Kind kind() const override { return Kind::face; }
+    double area() const;
+};
+
+class EDGE final : public SUB_ENTITY {
+public:
+    EDGE(BODY* body, int index) : SUB_ENTITY(body, index) {}
+    Kind kind() const override { return Kind::edge; }
+    double length() const;
+};
+
+class VERTEX final : public SUB_ENTITY {
+public:
+    VERTEX(BODY* body, int index) : SUB_ENTITY(body, index) {}
+    Kind kind() const override { return Kind::vertex; }
+    RkGePoint3d position() const;
+};

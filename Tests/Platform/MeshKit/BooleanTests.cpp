@@ -1,0 +1,150 @@
+#include "Platform/MeshKit/QXI_PRECISE_BOOLEAN.h"
+#include "Tests/Platform/MeshKit/Shapes.h"
+#include "Tests/Support/MeshCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <set>
+
+namespace {
+
+using HBQ::MESH;
+using HBQ::QXI_PRECISE_BOOLEAN;
+
+struct Result {
+    HBQ::OUTCOME outcome;
+    const MESH* mesh = nullptr;
+};
+
+Result intersect(HBQ::CONTEXT& context, const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_algorithm algorithm,
+                 HBQ::PROGRESS_MONITOR* monitor = nullptr) {
+    QXI_PRECISE_BOOLEAN boolean(context);
+    boolean.set_algorithm(algorithm);
+    EXPECT_TRUE(boolean.set_targets(&a, &b).ok());
+    MESH* result = nullptr;
+    const HBQ::OUTCOME outcome = boolean.compute(QXI_PRECISE_BOOLEAN::INTERSECT, result, monitor);
+    return {outcome, result};
+}
+
+const MESH& lattice() {
+    static const MESH mesh = Shapes::painted(Shapes::gyroid({0, 0, 0}, {20, 20, 20}, 10, 0.5f));
+    return mesh;
+}
+
+struct BodyCase {
+    const char* name;
+    MESH body;
+};
+
+std::vector<BodyCase> bodies() {
+    return {
+        // The lattice's own walls lie on the planes of this box.
+        {"box on grid planes", Shapes::box({0, 0, 0}, {20, 20, 20}, 4, 1)},
+        {"box across the grid", Shapes::box({3.25f, 2.5f, -1}, {15, 16.75f, 12.5f}, 3, 1)},
+        {"sphere", Shapes::sphere({10, 10, 10}, 8.3f, 24, 2)},
+        {"box with a cavity", Shapes::join(Shapes::box({1, 1, 1}, {19, 19, 19}, 2, 1),
+                                           Shapes::inverted(Shapes::box({6, 6, 6}, {14, 14, 14}, 2, 2)))},
+        {"box inside the lattice's box", Shapes::box({-5, -5, -5}, {30, 30, 30}, 1, 1)},
+        {"box apart from the lattice", Shapes::box({40, 40, 40}, {50, 50, 50}, 1, 1)},
+        {"separate boxes",
+         Shapes::join(Shapes::join(Shapes::box({2, 2, 2}, {5, 5, 5}, 1, 1), Shapes::box({8, 8, 8}, {12, 12, 12}, 1, 2)),
+                      Shapes::box({14, 3, 3}, {18, 9, 17}, 2, 3))},
+    };
+}
+
+TEST(Boolean, CutsTheBandToTheVolumeOfAWholeCorefinementAndStaysWatertightInFloat) {
+    ASSERT_TRUE(Testing::isWatertight(lattice()));
+    for (const BodyCase& body : bodies()) {
+        SCOPED_TRACE(body.name);
+        HBQ::CONTEXT context;
+        const Result band = intersect(context, lattice(), body.body, QXI_PRECISE_BOOLEAN::CUT_BAND);
+        const Result whole = intersect(context, lattice(), body.body, QXI_PRECISE_BOOLEAN::COREFINE_ALL);
+        ASSERT_TRUE(band.outcome.ok()) << band.outcome.get_error_string();
+        ASSERT_TRUE(whole.outcome.ok()) << whole.outcome.get_error_string();
+
+        const Testing::MeshReport report = Testing::checkMesh(*band.mesh);
+        const Testing::MeshReport reference = Testing::checkMesh(*whole.mesh);
+        EXPECT_NEAR(report.volume, reference.volume, 1e-4 * reference.volume + 1e-6);
+        if (reference.triangles == 0) {
+            EXPECT_EQ(report.triangles, 0u);
+            continue;
+        }
+        EXPECT_TRUE(Testing::isWatertight(report)) << report;
+        EXPECT_EQ(report.genus(), reference.genus());
+        EXPECT_EQ(band.mesh->colors.size(), 4 * band.mesh->vertex_count());
+        // The lattice's group and the body's groups, where the body bounds the lattice.
+        EXPECT_EQ(band.mesh->group_ids(), whole.mesh->group_ids());
+    }
+}
+
+TEST(Boolean, FindsTheVolumeOfSimpleSolidsExactly) {
+    HBQ::CONTEXT context;
+    const MESH a = Shapes::box({0, 0, 0}, {10, 10, 10}, 3), b = Shapes::box({5, 5, 5}, {20, 20, 20}, 2);
+    const MESH inner = Shapes::box({2, 2, 2}, {4, 4, 4});
+    for (const auto algorithm : {QXI_PRECISE_BOOLEAN::CUT_BAND, QXI_PRECISE_BOOLEAN::COREFINE_ALL}) {
+        const Result overlap = intersect(context, a, b, algorithm);
+        ASSERT_TRUE(overlap.outcome.ok()) << overlap.outcome.get_error_string();
+        EXPECT_NEAR(Testing::checkMesh(*overlap.mesh).volume, 125.0, 1e-9);
+        EXPECT_TRUE(Testing::isWatertight(*overlap.mesh));
+        const Result within = intersect(context, a, inner, algorithm);
+        EXPECT_NEAR(Testing::checkMesh(*within.mesh).volume, 8.0, 1e-9);
+        const Result same = intersect(context, a, a, algorithm);
+        EXPECT_NEAR(Testing::checkMesh(*same.mesh).volume, 1000.0, 1e-9);
+    }
+}
+
+MESH withoutLastTriangle(MESH mesh) {
+    mesh.triangles.resize(mesh.triangles.size() - 3);
+    mesh.groups.pop_back();
+    return mesh;
+}
+
+MESH withFlatTriangleAt(MESH mesh, std::uint32_t vertex) {
+    // A triangle of three vertices on a line, pushed into the cube as a fold: it has no area.
+    const auto p = mesh.vertex(vertex);
+    mesh.positions.insert(mesh.positions.end(), {p[0] + 1, p[1], p[2], p[0] + 2, p[1], p[2]});
+    const std::uint32_t a = std::uint32_t(mesh.vertex_count() - 2);
+    mesh.triangles.insert(mesh.triangles.end(), {vertex, a, a + 1, vertex, a + 1, a});
+    mesh.groups.insert(mesh.groups.end(), {0, 0});
+    return mesh;
+}
+
+TEST(Boolean, EndsBadOperandsInAFailedOutcomeOrAClosedMesh) {
+    const MESH cube = Shapes::box({0, 0, 0}, {10, 10, 10}, 2);
+    const MESH other = Shapes::box({5, 5, 5}, {15, 15, 15}, 2);
+    const struct {
+        const char* name;
+        MESH operand;
+    } cases[] = {
+        {"open", withoutLastTriangle(cube)},
+        {"empty", MESH{}},
+        {"flat triangle", withFlatTriangleAt(other, 0)},
+        {"intersecting itself", Shapes::join(cube, Shapes::box({2, 2, 2}, {8, 8, 12}))},
+    };
+    for (const auto& bad : cases)
+        for (const auto algorithm : {QXI_PRECISE_BOOLEAN::CUT_BAND, QXI_PRECISE_BOOLEAN::COREFINE_ALL}) {
+            SCOPED_TRACE(bad.name + std::string(algorithm ? " band" : " whole"));
+            HBQ::CONTEXT context;
+            const Result result = intersect(context, other, bad.operand, algorithm);
+            if (result.outcome.ok()) {
+                EXPECT_TRUE(Testing::checkMesh(*result.mesh).closed());
+            } else {
+                EXPECT_FALSE(result.outcome.get_error_string().empty());
+                EXPECT_EQ(result.mesh, nullptr);
+                EXPECT_EQ(context.mesh_count(), 0u);
+            }
+        }
+}
+
+TEST(Boolean, StopsWhenCanceled) {
+    HBQ::CONTEXT context;
+    HBQ::PROGRESS_MONITOR monitor;
+    monitor.request_cancel();
+    const Result result =
+        intersect(context, lattice(), Shapes::sphere({10, 10, 10}, 8), QXI_PRECISE_BOOLEAN::CUT_BAND, &monitor);
+    EXPECT_EQ(result.outcome.get_error_code(), HBQ::OUTCOME::canceled);
+    EXPECT_EQ(context.mesh_count(), 0u);
+}
+
+} // namespace
