@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace Zo {
@@ -18,7 +17,7 @@ class Asset;
 ///
 /// A step is found by comparing each entity's persisted members with the state at which the last step ended, so
 /// that members set outside a change scope are restored too. A step holds the entities it created or dropped, so
-/// undo and redo bring back the same objects.
+/// undo and redo bring back the same objects. Members set while no transaction is open join the next step.
 class UndoHistory {
 public:
     explicit UndoHistory(Asset& asset) : m_asset(asset) {}
