@@ -16,6 +16,9 @@ public:
     RefCounted& operator=(const RefCounted&) { return *this; }
     virtual ~RefCounted() = default;
 
+    /// False while the object is being made, before its first strong reference.
+    bool isOwned() const { return m_owners.load(std::memory_order_relaxed) > 0; }
+
 private:
     friend class StrongRefBase;
     mutable std::atomic<int> m_owners = 0;

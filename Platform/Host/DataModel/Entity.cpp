@@ -1,5 +1,6 @@
 #include "Platform/Host/DataModel/Entity.h"
 
+#include "Platform/Host/DataModel/EntityObserver.h"
 #include "Platform/Host/DataModel/MemberSet.h"
 #include "Platform/Host/DataModel/MetaType.h"
 #include "Platform/Host/DataModel/Segment.h"
@@ -49,6 +50,14 @@ Entity::~Entity() {
     m_handle->entity = nullptr;
     if (m_segment)
         m_segment->remove(this);
+}
+
+void Entity::subscribe(IEntityObserver* observer) {
+    m_observers.subscribe(observer);
+}
+
+void Entity::unsubscribe(IEntityObserver* observer) {
+    m_observers.unsubscribe(observer);
 }
 
 Entity* Entity::queryMTInterface(const MetaType* metaType) {

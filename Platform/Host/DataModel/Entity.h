@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Host/Base/Event.h"
 #include "Platform/Host/Base/Object.h"
 #include "Platform/Host/Base/StrongRef.h"
 
@@ -9,7 +10,9 @@
 
 namespace Zo {
 
+class DataChange;
 class EntityMetaType;
+class IEntityObserver;
 class MemberSet;
 class MetaType;
 class Segment;
@@ -54,6 +57,16 @@ public:
 
     const std::shared_ptr<EntityHandle>& handle() const { return m_handle; }
 
+    /// Entity observers are told of this entity's changes until they unsubscribe or end.
+    void subscribe(IEntityObserver* observer);
+    void unsubscribe(IEntityObserver* observer);
+
+    /// Runs as a change scope on the entity opens.
+    virtual void onPreChange() {}
+    /// Runs once per transaction, undo or redo that changed the entity, before its observers are told; what it
+    /// changes joins the transaction. The bits are those of `IEntityObserver::onObservedEntityPostChange`.
+    virtual void onPostChange(unsigned /*transact*/, unsigned /*types*/, DataChange* /*details*/) {}
+
     /// An entity that a file is being read into; meta types make them. Its members are read after.
     Entity(Segment* segment, EntityId id);
 
@@ -63,12 +76,14 @@ protected:
 
 private:
     friend class Segment;
+    friend class UndoHistory;
     Segment* m_segment = nullptr;
     EntityId m_id = 0;
     bool m_creating = false;
     bool m_migrating = false;
     std::map<const MetaType*, unsigned> m_migratingVersions;
     std::shared_ptr<EntityHandle> m_handle;
+    EventSource<IEntityObserver> m_observers;
 };
 
 } // namespace Zo

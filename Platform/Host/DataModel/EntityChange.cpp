@@ -6,13 +6,14 @@
 namespace Zo {
 
 // An entity outside any design (a prototype, a scratch object) has nothing to record.
-EntityChange::EntityChange(Entity* entity, unsigned flags) {
+EntityChange::EntityChange(Entity* entity, unsigned types, unsigned transact, std::shared_ptr<DataChange> details) {
     Asset* asset = entity && entity->segment() ? entity->segment()->asset() : nullptr;
     if (!asset)
         return;
+    entity->onPreChange();
     m_history = &asset->history();
-    m_history->begin(flags);
-    m_history->touch(*entity, flags);
+    m_history->begin(transact);
+    m_history->touch(*entity, transact, types, std::move(details));
 }
 
 EntityChange::~EntityChange() {

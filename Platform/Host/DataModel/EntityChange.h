@@ -2,16 +2,21 @@
 
 #include "Platform/Host/DataModel/DataChange.h"
 
+#include <memory>
+
 namespace Zo {
 
 class Entity;
 class UndoHistory;
 
-/// Marks a change to an entity. Inside a transaction it joins it; outside one it is a transaction of its own,
-/// which ends with the scope. Members set without one are still recorded by the transaction around them.
+/// Marks a change to an entity, of the given `DataChange::EChangeType` bits. Inside a transaction it joins it;
+/// outside one it is a transaction of its own, of kind `transact`, which ends with the scope. Either way the entity
+/// and its observers are told as the transaction ends. Members set without a scope are still recorded by the
+/// transaction around them.
 class EntityChange {
 public:
-    explicit EntityChange(Entity* entity, unsigned flags = DataChange::eRecorded);
+    explicit EntityChange(Entity* entity, unsigned types = DataChange::eProperties,
+                          unsigned transact = DataChange::eRecorded, std::shared_ptr<DataChange> details = nullptr);
     EntityChange(const EntityChange&) = delete;
     ~EntityChange();
 

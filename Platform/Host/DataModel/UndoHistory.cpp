@@ -1,7 +1,9 @@
 #include "Platform/Host/DataModel/UndoHistory.h"
 
+#include "Platform/Host/Base/Alert.h"
 #include "Platform/Host/DataModel/Asset.h"
 #include "Platform/Host/DataModel/DataChange.h"
+#include "Platform/Host/DataModel/EntityObserver.h"
 #include "Platform/Host/DataModel/MemberSet.h"
 #include "Platform/Host/DataModel/MetaType.h"
 #include "Platform/Host/DataModel/Segment.h"
@@ -56,9 +58,12 @@ void UndoHistory::begin(unsigned flags) {
 void UndoHistory::commit() {
     if (m_depth == 0 || --m_depth > 0)
         return;
-    Step step = collectStep();
-    const std::set<Entity*> touched = std::exchange(m_touched, {});
+    // Open while the changed entities reply, so that what they change is part of this step.
+    ++m_depth;
     const unsigned flags = m_flags;
+    Step step = collectStep();
+    const std::vector<Entity*> touched = settle(flags, step);
+    --m_depth;
     if (DataChange::test(flags, DataChange::ePreview)) {
         m_preview = step;
     } else if (!step.empty()) {
@@ -76,9 +81,14 @@ void UndoHistory::abort() {
     apply(collectStep(), false);
 }
 
-void UndoHistory::touch(Entity& entity, unsigned flags) {
-    m_touched.insert(&entity);
-    m_flags |= flags & DataChange::eNotifyOnly;
+void UndoHistory::touch(Entity& entity, unsigned transact, unsigned types, std::shared_ptr<DataChange> details) {
+    m_flags |= transact & DataChange::eNotifyOnly;
+    auto found = std::ranges::find(m_touched, &entity, &Touch::entity);
+    if (found == m_touched.end())
+        found = m_touched.insert(found, {&entity});
+    found->types |= types;
+    if (details)
+        found->details = std::move(details);
 }
 
 bool UndoHistory::undo() {
@@ -90,6 +100,7 @@ bool UndoHistory::undo() {
     Step step = std::move(m_undo.back());
     m_undo.pop_back();
     apply(step, false);
+    settleRestored(DataChange::eUndoRedo, step);
     notify(DataChange::eUndoRedo, step, {});
     m_redo.push_back(std::move(step));
     return true;
@@ -104,6 +115,7 @@ bool UndoHistory::redo() {
     Step step = std::move(m_redo.back());
     m_redo.pop_back();
     apply(step, true);
+    settleRestored(DataChange::eUndoRedo, step);
     notify(DataChange::eUndoRedo, step, {});
     m_undo.push_back(std::move(step));
     return true;
@@ -115,6 +127,7 @@ void UndoHistory::cancelPreview() {
     Step step = std::move(*m_preview);
     m_preview.reset();
     apply(step, false);
+    settleRestored(DataChange::ePreview | DataChange::eUndoRedo, step);
     notify(DataChange::ePreview | DataChange::eUndoRedo, step, {});
 }
 
@@ -135,12 +148,15 @@ void UndoHistory::clear() {
 
 void UndoHistory::forget(const Entity* entity) {
     m_committed.erase(entity);
-    m_touched.erase(const_cast<Entity*>(entity));
+    std::erase_if(m_touched, [&](const Touch& touch) { return touch.entity == entity; });
 }
 
 UndoHistory::Step UndoHistory::collectStep() {
     Step step;
     for (const auto& [id, entity] : m_asset.segment()->entities()) {
+        // One that no reference owns yet is still being made: a later step finds it whole.
+        if (!entity->isOwned())
+            continue;
         const auto committed = m_committed.find(entity);
         if (committed == m_committed.end())
             step.push_back({entity, nullptr, capture(*entity)});
@@ -168,16 +184,77 @@ void UndoHistory::apply(const Step& step, bool forwards) {
         std::ranges::for_each(step | std::views::reverse, restoreOne);
 }
 
-void UndoHistory::notify(unsigned flags, const Step& step, const std::set<Entity*>& touched) {
+// Replies may reply in turn; a chain longer than this is a loop, which the alert reports.
+constexpr int kMostReplyRounds = 8;
+
+std::vector<Entity*> UndoHistory::settle(unsigned transact, Step& step) {
+    std::vector<Entity*> touchedOnly;
+    Step round = step;
+    for (int pass = 0; !round.empty() || !m_touched.empty(); ++pass) {
+        if (pass == kMostReplyRounds) {
+            bugAlertInternal("replies to changes end", "Zo::UndoHistory::settle");
+            m_touched.clear();
+            break;
+        }
+        std::vector<Touch> told = std::exchange(m_touched, {});
+        for (const Change& change : round) {
+            auto found = std::ranges::find(told, change.entity.get(), &Touch::entity);
+            if (found == told.end())
+                told.push_back({change.entity.get(), DataChange::eProperties});
+            else
+                found->types |= DataChange::eProperties;
+        }
+        if (pass == 0)
+            for (const Touch& touch : told)
+                if (std::ranges::find(step, touch.entity, [](const Change& change) { return change.entity.get(); }) ==
+                    step.end())
+                    touchedOnly.push_back(touch.entity);
+        tell(transact, told);
+        round = collectStep();
+        merge(step, round);
+    }
+    return touchedOnly;
+}
+
+void UndoHistory::settleRestored(unsigned transact, const Step& step) {
+    ++m_depth;
+    Step replies = step;
+    settle(transact, replies);
+    --m_depth;
+}
+
+void UndoHistory::tell(unsigned transact, const std::vector<Touch>& told) {
+    // Held while they are told: a reply may release any of them. One that is still being made is not told.
+    std::vector<StrongRef<Entity>> held;
+    for (const Touch& touch : told)
+        if (touch.entity->isOwned())
+            held.emplace_back(touch.entity);
+    for (const StrongRef<Entity>& entity : held) {
+        const Touch& touch = *std::ranges::find(told, entity.get(), &Touch::entity);
+        entity->onPostChange(transact, touch.types, touch.details.get());
+        entity->m_observers.forEachSite([&](IEntityObserver& observer) {
+            observer.onObservedEntityPostChange(entity, transact, touch.types, touch.details.get());
+        });
+    }
+}
+
+void UndoHistory::merge(Step& into, const Step& more) {
+    for (const Change& change : more) {
+        const auto found = std::ranges::find(into, change.entity, &Change::entity);
+        if (found == into.end())
+            into.push_back(change);
+        else
+            found->after = change.after;
+    }
+}
+
+void UndoHistory::notify(unsigned flags, const Step& step, const std::vector<Entity*>& touched) {
     TransactionEvent event;
     event.asset = &m_asset;
     event.flags = flags;
     for (const Change& change : step)
         (change.before ? event.changed : event.created).push_back(change.entity.get());
-    for (Entity* entity : touched)
-        if (std::ranges::find(event.changed, entity) == event.changed.end() &&
-            std::ranges::find(event.created, entity) == event.created.end())
-            event.changed.push_back(entity);
+    event.changed.insert(event.changed.end(), touched.begin(), touched.end());
     if (!event.changed.empty() || !event.created.empty())
         m_asset.transactionEvents().fire(&TransactionObserver::onTransaction, &event);
 }

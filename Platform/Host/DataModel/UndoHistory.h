@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Platform/Host/DataModel/DataChange.h"
 #include "Platform/Host/DataModel/Entity.h"
 #include "Platform/Host/DataModel/MemberMetaType.h"
 
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace Zo {
@@ -17,7 +17,7 @@ class Asset;
 ///
 /// A step is found by comparing each entity's persisted members with the state at which the last step ended, so
 /// that members set outside a change scope are restored too. A step holds the entities it created or dropped, so
-/// undo and redo bring back the same objects.
+/// undo and redo bring back the same objects. Members set while no transaction is open join the next step.
 class UndoHistory {
 public:
     explicit UndoHistory(Asset& asset) : m_asset(asset) {}
@@ -32,8 +32,9 @@ public:
     void abort();
     bool inTransaction() const { return m_depth > 0; }
 
-    /// Has the observers told of the entity at the end of the transaction, changed or not.
-    void touch(Entity& entity, unsigned flags);
+    /// Has the entity and its observers told of a change at the end of the transaction, whether or not a member
+    /// changed. `transact` may add `DataChange::eNotifyOnly`; `types` gather over the transaction.
+    void touch(Entity& entity, unsigned transact, unsigned types, std::shared_ptr<DataChange> details);
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
@@ -69,14 +70,28 @@ private:
     static std::shared_ptr<const State> recapture(const Entity& entity, const State& kept);
     static void restore(Entity& entity, const State& state);
 
+    struct Touch {
+        Entity* entity;
+        unsigned types = 0;
+        std::shared_ptr<DataChange> details;
+    };
+
     Step collectStep();
     void apply(const Step& step, bool forwards);
-    void notify(unsigned flags, const Step& step, const std::set<Entity*>& touched);
+    /// Tells the changed and touched entities and their observers, round after round, and folds what they change in
+    /// reply into `step`. Returns the entities that were touched without a member changing.
+    std::vector<Entity*> settle(unsigned transact, Step& step);
+    void tell(unsigned transact, const std::vector<Touch>& told);
+    static void merge(Step& into, const Step& more);
+    /// Tells the asset's observers.
+    void notify(unsigned transact, const Step& step, const std::vector<Entity*>& touched);
+    /// Undo and redo tell the restored entities, whose replies rebuild what is not persisted: they make no step.
+    void settleRestored(unsigned transact, const Step& step);
 
     Asset& m_asset;
     int m_depth = 0;
     unsigned m_flags = 0;
-    std::set<Entity*> m_touched;
+    std::vector<Touch> m_touched;
     std::map<const Entity*, std::shared_ptr<const State>> m_committed;
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;

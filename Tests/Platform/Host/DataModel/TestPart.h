@@ -56,6 +56,10 @@ public:
         Persisted::onPostMigrate();
     }
 
+    /// Not persisted: what the change hook was told last.
+    void onPostChange(unsigned transact, unsigned types, Zo::DataChange*) override { lastChange = {transact, types}; }
+    std::pair<unsigned, unsigned> lastChange;
+
     int count = 0;
     std::string title;
     bool flag = false;

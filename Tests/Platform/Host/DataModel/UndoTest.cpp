@@ -1,4 +1,5 @@
 #include "Platform/Host/DataModel/EntityChange.h"
+#include "Platform/Host/DataModel/EntityObserver.h"
 #include "Platform/Host/DataModel/Request.h"
 #include "Tests/Platform/Host/DataModel/TestPart.h"
 
@@ -114,7 +115,7 @@ TEST_F(Undo, AChangeScopeOutsideARequestIsAStepOfItsOwn) {
         Zo::EntityChange change(&part());
         part().count = 3;
     }
-    { Zo::EntityChange change(&part(), Zo::DataChange::eNotifyOnly); }
+    { Zo::EntityChange change(&part(), Zo::DataChange::eAppearance, Zo::DataChange::eNotifyOnly); }
     EXPECT_EQ(history().undoCount(), 1u) << "a notification changes nothing";
     EXPECT_THAT(recorder.flags, ElementsAre(Zo::DataChange::eRecorded, Zo::DataChange::eNotifyOnly));
     ASSERT_TRUE(history().undo());
@@ -159,6 +160,74 @@ TEST_F(Undo, ARequestThatThrowsIsTakenBack) {
     EXPECT_EQ(part().title, "start");
     EXPECT_EQ(root().children().size(), 1u);
     EXPECT_EQ(history().undoCount(), 0u);
+}
+
+/// Keeps a follower's count at twice its leader's, as a model follows its body.
+class Doubler : public Zo::IEntityObserver {
+public:
+    explicit Doubler(Part& follower) : m_follower(follower) {}
+    void onObservedEntityPostChange(Zo::StrongRef<Zo::Entity> entity, unsigned transact, unsigned types,
+                                    Zo::DataChange*) override {
+        told.push_back({transact, types});
+        m_follower.count = 2 * dynamic_cast<Part&>(*entity).count;
+    }
+    std::vector<std::pair<unsigned, unsigned>> told;
+
+private:
+    Part& m_follower;
+};
+
+TEST_F(Undo, ObserversAreToldOfAChangeAndWhatTheyChangeInReplyIsPartOfItsStep) {
+    auto follower = addPart();
+    asset().history().reset();
+    Doubler doubler(*follower);
+    part().subscribe(&doubler);
+
+    ASSERT_TRUE(LambdaRequest::run(asset(), [&] {
+        Zo::EntityChange change(&part(), Zo::DataChange::eGeometry);
+        part().count = 3;
+    }));
+    EXPECT_EQ(follower->count, 6);
+    using Zo::DataChange;
+    EXPECT_THAT(doubler.told,
+                ElementsAre(std::pair{+DataChange::eRecorded, DataChange::eGeometry | DataChange::eProperties}));
+    EXPECT_EQ(part().lastChange, doubler.told.back()) << "the entity's own hook is told the same";
+    EXPECT_EQ(follower->lastChange.second, +DataChange::eProperties) << "a reply is a change too";
+    EXPECT_EQ(history().undoCount(), 1u);
+
+    ASSERT_TRUE(history().undo());
+    EXPECT_EQ(part().count, 0);
+    EXPECT_EQ(follower->count, 0);
+    EXPECT_EQ(doubler.told.back().first, +DataChange::eUndoRedo);
+    ASSERT_TRUE(history().redo()) << "the reply to undo made no step of its own";
+    EXPECT_EQ(follower->count, 6);
+
+    part().unsubscribe(&doubler);
+    ASSERT_TRUE(LambdaRequest::run(asset(), [&] { part().count = 5; }));
+    EXPECT_EQ(follower->count, 6);
+}
+
+/// Records a change to itself while it is being made, before any reference owns it.
+class EagerPart final : public Zo::Persisted<EagerPart, Zo::Managed::ManagedEntity> {
+public:
+    static constexpr TypeInfo kType{.name = "Test::EagerPart", .guid = "4B6D8F0A-2C4E-4A6B-8D0F-1A3C5E7B9D2F"};
+    using Persisted::Persisted;
+    explicit EagerPart(Zo::Entity* parent) : Persisted(parent) {
+        Zo::EntityChange change(this);
+        value = 1;
+    }
+    void initializeMemberSet(unsigned, Zo::MemberSet* set) { addMember(set, "value", value); }
+    int value = 0;
+};
+
+TEST_F(Undo, AnEntityThatRecordsAChangeWhileBeingMadeIsRecordedOnceWhole) {
+    const Zo::StrongRef<EagerPart> eager = new EagerPart(&root());
+    EXPECT_EQ(history().undoCount(), 0u) << "nothing whole changed yet";
+    ASSERT_TRUE(LambdaRequest::run(asset(), [&] { root().addChild(eager); }));
+    EXPECT_EQ(recorder.created.size(), 1u);
+    ASSERT_TRUE(history().undo());
+    EXPECT_EQ(root().children().size(), 1u);
+    EXPECT_EQ(eager->value, 1);
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Platform/Host/Base/Event.h"
+#include "Platform/Host/Base/StrongRef.h"
+#include "Platform/Host/DataModel/DataChange.h"
+
+namespace Zo {
+
+class Entity;
+
+/// Follows the changes of the entities it subscribed to (`Entity::subscribe`). It is told once per transaction,
+/// undo or redo that changed an entity, before the transaction ends, so that what it changes in reply joins it.
+class IEntityObserver : public EventSite {
+public:
+    /// `transact` holds `DataChange::ETransact` bits, `types` `DataChange::EChangeType` bits; `details` are those of
+    /// the last change scope that gave some, or null.
+    virtual void onObservedEntityPostChange(StrongRef<Entity> entity, unsigned transact, unsigned types,
+                                            DataChange* details) = 0;
+};
+
+} // namespace Zo
