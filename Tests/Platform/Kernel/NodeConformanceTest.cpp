@@ -288,6 +288,19 @@ std::vector<Case> makeCases(Testing::ReferenceLookup& references, orusdk::Contex
                          const double r = std::hypot(p.x, p.y) - 1, h = std::abs(p.z) - 1;
                          return V{std::hypot(std::max(r, 0.0), std::max(h, 0.0)) + std::min(std::max(r, h), 0.0)};
                      }});
+    cases.push_back({"CylinderSDF",
+                     {{"start point", bottom}, {"end point", top}, {"start radius", 1.0}, {"end radius", 0.5}},
+                     {},
+                     [](const Vec3d& p) {
+                         // The cone's flat ends and its slanted side, in the plane through the axis.
+                         const double x = std::hypot(p.x, p.y), along = (p.z + 1) / 2;
+                         const double cax = std::max(0.0, x - (along < 0.5 ? 1.0 : 0.5));
+                         const double cay = std::abs(along - 0.5) - 0.5;
+                         const double f = std::clamp((-0.5 * (x - 1) + along * 4) / 4.25, 0.0, 1.0);
+                         const double cbx = x - 1 + 0.5 * f, cby = along - f;
+                         const double sign = cbx < 0 && cay < 0 ? -1 : 1;
+                         return V{sign * std::sqrt(std::min(cax * cax + cay * cay * 4, cbx * cbx + cby * cby * 4))};
+                     }});
     cases.push_back(
         {"CylinderSDF",
          {{"start point", bottom}, {"end point", top}, {"start radius", 0.5}, {"end radius", 0.5}, {"cap style", 1}},
