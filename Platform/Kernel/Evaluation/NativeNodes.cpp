@@ -42,8 +42,7 @@ Values emit(NodeCompilation& n, const std::vector<Value>& inputs, std::vector<st
         native.inputs.insert(native.inputs.end(), value.slots.begin(), value.slots.begin() + value.size);
     for (std::size_t size : sizes)
         native.outputs += size;
-    native.batch = std::move(batch);
-    native.bounds = std::move(bounds);
+    native.code = std::make_shared<NativeOp::Code>(NativeOp::Code{std::move(batch), std::move(bounds), nullptr});
     native.key = keyOf(n.node);
     const std::vector<Slot> slots = n.tape.native(std::move(native));
     Values outputs;

@@ -224,11 +224,11 @@ std::vector<Case> makeCases(Testing::ReferenceLookup& references, orusdk::Contex
          [](const Vec3d& p) {
              return V{std::floor(p.x), std::ceil(p.y), std::exp(p.z) * std::log(2)};
          }});
-    cases.push_back(
-        formulaCase("select(x, 0, y, z) + max(x, y, z) + min(1, 2, x) + atan2(y, x) - -2^2 + pi", [](const Vec3d& p) {
-            return (p.x < 0 ? p.y : p.z) + std::max({p.x, p.y, p.z}) + std::min(1.0, p.x) + std::atan2(p.y, p.x) + 4 +
-                   kPi;
-        }));
+    cases.push_back(formulaCase("select(x, 0, y, z) + max(x, y, z) + min(1, 2, x) + max(y) + atan2(y, x) - -2^2 + pi",
+                                [](const Vec3d& p) {
+                                    return (p.x < 0 ? p.y : p.z) + std::max({p.x, p.y, p.z}) + std::min(1.0, p.x) +
+                                           p.y + std::atan2(p.y, p.x) + 4 + kPi;
+                                }));
     cases.push_back(formulaCase(
         "sqrt(abs(x)) / (1 + y*y) + tan(z/2) + asin(x/2) * acos(y/2) + atan(z) + pow(abs(y), 1.5)", [](const Vec3d& p) {
             return std::sqrt(std::abs(p.x)) / (1 + p.y * p.y) + std::tan(p.z / 2) +
