@@ -82,4 +82,25 @@ std::array<float, 3> MESH::corner_normal(std::size_t t, std::uint32_t v) const {
     return unit(sum);
 }
 
+void MESH::drop_unused_vertices() {
+    std::vector<std::uint32_t> renumbered(vertex_count(), UINT32_MAX);
+    for (const auto v : triangles)
+        renumbered[v] = 0;
+    std::uint32_t next = 0;
+    for (std::uint32_t v = 0; v < renumbered.size(); ++v) {
+        if (renumbered[v] == UINT32_MAX)
+            continue;
+        renumbered[v] = next;
+        std::copy_n(positions.begin() + 3 * v, 3, positions.begin() + 3 * next);
+        if (has_colors())
+            std::copy_n(colors.begin() + 4 * v, 4, colors.begin() + 4 * next);
+        ++next;
+    }
+    positions.resize(3 * next);
+    if (has_colors())
+        colors.resize(4 * next);
+    for (auto& v : triangles)
+        v = renumbered[v];
+}
+
 } // namespace HBQ

@@ -37,6 +37,8 @@ struct MESH {
         return a < b ? std::uint64_t(a) << 32 | b : std::uint64_t(b) << 32 | a;
     }
     bool is_hard_edge(std::uint32_t a, std::uint32_t b) const;
+    /// Drops vertices that no triangle uses, keeping the order of the rest, so that ids stay compact.
+    void drop_unused_vertices();
 };
 
 } // namespace HBQ
