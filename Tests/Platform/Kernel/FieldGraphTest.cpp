@@ -35,10 +35,11 @@ TEST_F(FieldGraph, RemovingANodeTakesItsConnectorsButAChannelStays) {
 
     const auto channel = graph().get_channel(ChannelDescriptor::boundary_sdf())->get_uuid();
     EXPECT_FALSE(graph().remove_node(channel).ok());
-    ASSERT_TRUE(graph().remove_node(sphere->get_uuid()).ok());
+    const auto removed = sphere->get_uuid();
+    ASSERT_TRUE(graph().remove_node(removed).ok());
     EXPECT_FALSE(graph().is_channel_fed(ChannelDescriptor::boundary_sdf()));
     EXPECT_TRUE(graph().get_connectors().empty());
-    EXPECT_FALSE(graph().get_connectors_for_node(sphere->get_uuid()).ok());
+    EXPECT_FALSE(graph().get_connectors_for_node(removed).ok());
 }
 
 TEST_F(FieldGraph, FindsInputsConnectorsAndNodesByName) {
