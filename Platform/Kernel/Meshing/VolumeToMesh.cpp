@@ -83,6 +83,9 @@ struct BlockMesh {
     std::size_t crossingCount() const { return positions.size() / 3; }
 };
 
+/// Counts the blocks that a thread has polygonized, so that what it keeps of one block is not read for the next.
+thread_local std::uint32_t tl_polygonizing = 0;
+
 std::uint16_t localCode(const Index3& local, int offset) {
     return std::uint16_t(((local[2] * kSpan + local[1]) * kSpan + local[0]) * 8 + offset);
 }
@@ -260,6 +263,7 @@ private:
     }
 
     void polygonize(const Index3& first, const Index3& count, const std::vector<float>& values, BlockMesh& mesh) const {
+        ++tl_polygonizing;
         const auto at = [&](const Index3& i) { return values[(i[2] * kSpan + i[1]) * kSpan + i[0]]; };
         const float iso = float(m_lattice.iso);
         const auto& cubes = cubeCases();
@@ -338,23 +342,7 @@ private:
     /// nothing, the way from the inside end of the edge to the outside end.
     oru::Vec3d normalAt(const std::vector<float>& values, const Index3& count, const Index3& a, const Index3& b,
                         double t, bool aInside) const {
-        const auto value = [&](const Index3& i) { return double(values[(i[2] * kSpan + i[1]) * kSpan + i[0]]); };
-        // Samples beside the outside layer are nearer to it than a cell; their values there are not finite, so
-        // the spacing of the cells serves every difference that is used.
-        const auto gradient = [&](const Index3& i) -> std::optional<oru::Vec3d> {
-            oru::Vec3d g;
-            for (int axis = 0; axis < 3; ++axis) {
-                Index3 low = i, high = i;
-                low[axis] = std::max(0, i[axis] - 1);
-                high[axis] = std::min(count[axis] - 1, i[axis] + 1);
-                const double d = value(high) - value(low);
-                if (!std::isfinite(d))
-                    return std::nullopt;
-                g[axis] = d / ((high[axis] - low[axis]) * m_step[axis]);
-            }
-            return g;
-        };
-        const auto ga = gradient(a), gb = gradient(b);
+        const auto ga = gradientAt(values, count, a), gb = gradientAt(values, count, b);
         if (ga && gb) {
             const oru::Vec3d g = *ga + (*gb - *ga) * t;
             if (oru::length(g) > 0)
@@ -364,6 +352,32 @@ private:
         for (int axis = 0; axis < 3; ++axis)
             step[axis] = double(b[axis] - a[axis]);
         return normalized(aInside ? step : -step);
+    }
+
+    /// The gradient at a sample by differences of its neighbours in the block; none where one is not finite, as
+    /// beside the outside layer. Each sample's is worked out once for the block that is being polygonized.
+    std::optional<oru::Vec3d> gradientAt(const std::vector<float>& values, const Index3& count, const Index3& i) const {
+        struct Cached {
+            std::uint32_t block = 0;
+            bool valid = false;
+            oru::Vec3d gradient;
+        };
+        thread_local std::vector<Cached> cache(std::size_t(kSpan) * kSpan * kSpan);
+        const int slot = (i[2] * kSpan + i[1]) * kSpan + i[0];
+        Cached& cached = cache[slot];
+        if (cached.block == tl_polygonizing)
+            return cached.valid ? std::optional(cached.gradient) : std::nullopt;
+        cached = {tl_polygonizing, true, {}};
+        for (int axis = 0; axis < 3; ++axis) {
+            Index3 low = i, high = i;
+            low[axis] = std::max(0, i[axis] - 1);
+            high[axis] = std::min(count[axis] - 1, i[axis] + 1);
+            const double d = double(values[(high[2] * kSpan + high[1]) * kSpan + high[0]]) -
+                             double(values[(low[2] * kSpan + low[1]) * kSpan + low[0]]);
+            cached.valid = cached.valid && std::isfinite(d);
+            cached.gradient[axis] = d / ((high[axis] - low[axis]) * m_step[axis]);
+        }
+        return cached.valid ? std::optional(cached.gradient) : std::nullopt;
     }
 
     /// Where the surface crosses the edge from sample a to sample b, at a whole share of the edge.
