@@ -15,6 +15,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 
 #include <algorithm>
 #include <atomic>
@@ -484,13 +485,20 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
             throw Failure("The surface has more vertices than a mesh can index.");
         firstVertex[total] = std::uint32_t(vertexCount);
 
+        // Each list is filled with zeros on one thread before it is copied into; that is most of the time that
+        // memory takes, so the lists are made at once, beside the numbering.
         TriMeshData result;
-        result.vertices.resize(3 * vertexCount);
-        result.indices.resize(3 * firstTriangle[total]);
-        tbb::parallel_for(std::size_t(0), total,
-                          [&](std::size_t i) { extraction.number(blockAt(i), blocks[i], blocks, firstVertex); });
-        if (normals == VertexNormals::With)
-            result.normals.resize(3 * vertexCount);
+        tbb::parallel_invoke([&] { result.vertices.resize(3 * vertexCount); },
+                             [&] { result.indices.resize(3 * firstTriangle[total]); },
+                             [&] {
+                                 if (normals == VertexNormals::With)
+                                     result.normals.resize(3 * vertexCount);
+                             },
+                             [&] {
+                                 tbb::parallel_for(std::size_t(0), total, [&](std::size_t i) {
+                                     extraction.number(blockAt(i), blocks[i], blocks, firstVertex);
+                                 });
+                             });
         tbb::parallel_for(std::size_t(0), total, [&](std::size_t i) {
             const BlockMesh& block = blocks[i];
             const std::size_t at = 3 * std::size_t(firstVertex[i]);
