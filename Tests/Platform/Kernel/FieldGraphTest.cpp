@@ -104,6 +104,13 @@ TEST_F(FieldGraph, MakesNodesOnlyOfTheKernelsOwnKindsAndForAContext) {
     EXPECT_FALSE(orusdk::create_field_node(&context, copy)) << "a copy would dangle in the node";
     EXPECT_FALSE(orusdk::create_field_node(nullptr, *orusdk::get_node_description_by_name("SphereSDF")));
     EXPECT_FALSE(orusdk::get_node_description_by_name("NoSuchKind"));
+
+    orusdk::Context other;
+    auto stranger = orusdk::create_field_node(&other, *orusdk::get_node_description_by_name("SphereSDF"));
+    EXPECT_FALSE(graph().add_node(stranger).ok()) << "a node of another context";
+    auto node = orusdk::create_field_node(&context, *orusdk::get_node_description_by_name("SphereSDF"));
+    ASSERT_TRUE(graph().add_node(node).ok());
+    EXPECT_FALSE(graph().add_node(node).ok()) << "a node that the graph holds";
 }
 
 } // namespace
