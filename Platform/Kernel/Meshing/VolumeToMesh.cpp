@@ -45,18 +45,28 @@ using Index3 = std::array<int, 3>;
 struct Lattice {
     OruBBox<double> box;
     Index3 cells;
-    Index3 samples;
-    Index3 blocks;
+    Index3 samples{};
+    Index3 blocks{};
     double iso;
+    /// The coordinate of each sample along each axis, worked out once so that every block reads the same.
+    std::array<std::vector<double>, 3> coordinates;
 
-    double coordinate(int axis, int i) const {
-        if (i <= 0)
-            return box.minP()[axis];
-        if (i >= samples[axis] - 1)
-            return box.maxP()[axis];
-        return box.minP()[axis] + (i - 0.5) * box.extents()[axis] / cells[axis];
+    Lattice(const OruBBox<double>& box, const Index3& cells, double iso) : box(box), cells(cells), iso(iso) {
+        for (int axis = 0; axis < 3; ++axis) {
+            samples[axis] = cells[axis] + 2;
+            blocks[axis] = (samples[axis] + kBlock - 1) / kBlock;
+            for (int i = 0; i < samples[axis]; ++i)
+                coordinates[axis].push_back(i == 0 ? box.minP()[axis]
+                                            : i == samples[axis] - 1
+                                                ? box.maxP()[axis]
+                                                : box.minP()[axis] + (i - 0.5) * box.extents()[axis] / cells[axis]);
+        }
     }
-    oru::Vec3d point(const Index3& i) const { return {coordinate(0, i[0]), coordinate(1, i[1]), coordinate(2, i[2])}; }
+
+    double coordinate(int axis, int i) const { return coordinates[axis][i]; }
+    oru::Vec3d point(const Index3& i) const {
+        return {coordinates[0][i[0]], coordinates[1][i[1]], coordinates[2][i[2]]};
+    }
     bool isPadding(const Index3& i) const {
         for (int axis = 0; axis < 3; ++axis)
             if (i[axis] == 0 || i[axis] == samples[axis] - 1)
@@ -67,7 +77,6 @@ struct Lattice {
     Index3 blockOf(const Index3& sample) const { return {sample[0] / kBlock, sample[1] / kBlock, sample[2] / kBlock}; }
 };
 
-/// What a block gives back: its own crossings, sorted by code, and its triangles by local codes.
 /// A corner of a block's triangle: the index of one of its own crossings, or, with this bit, the local code of a
 /// crossing that a neighbour owns.
 constexpr std::uint32_t kForeign = 1u << 31;
@@ -444,11 +453,7 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
     if (!std::isfinite(isoValue))
         return {Outcome::failure("The iso value must be finite.")};
 
-    Lattice lattice{box, resolution, {}, {}, isoValue};
-    for (int axis = 0; axis < 3; ++axis) {
-        lattice.samples[axis] = resolution[axis] + 2;
-        lattice.blocks[axis] = (lattice.samples[axis] + kBlock - 1) / kBlock;
-    }
+    const Lattice lattice(box, resolution, isoValue);
 
     const auto caller = std::this_thread::get_id();
     std::atomic<bool> cancelled{false};
