@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
 
 namespace HBQ {
 namespace {
@@ -41,45 +42,109 @@ bool MESH::is_hard_edge(std::uint32_t a, std::uint32_t b) const {
     return std::ranges::binary_search(hardEdges, edge_key(a, b));
 }
 
-std::array<float, 3> MESH::corner_normal(std::size_t t, std::uint32_t v) const {
-    // Walks the fan of v from t both ways, stopping at hard or open edges. A linear search for the neighbours is fine:
-    // this serves the few meshes that are shown with hard edges, not the lattices.
-    const auto angleWeighted = [&](std::size_t face) {
-        const auto corners = triangle(face);
-        const int k = int(std::ranges::find(corners, v) - corners.begin());
-        const Vec u = minus(vertex(corners[(k + 1) % 3]), vertex(v));
-        const Vec w = minus(vertex(corners[(k + 2) % 3]), vertex(v));
-        const double angle = std::atan2(std::sqrt(dot(cross(u, w), cross(u, w))), dot(u, w));
-        const auto n = triangle_normal(face);
-        return Vec{n[0] * angle, n[1] * angle, n[2] * angle};
-    };
-    std::vector<std::size_t> around;
-    for (std::size_t face = 0; face < get_triangle_count(); ++face)
-        if (std::ranges::count(triangle(face), v))
-            around.push_back(face);
+std::vector<std::array<float, 3>> MESH::corner_normals() const {
+    // The triangles around each vertex, in one array.
+    const std::size_t vertices = vertex_count();
+    std::vector<std::uint32_t> first(vertices + 1, 0), around(triangles.size());
+    for (const auto v : triangles)
+        ++first[v + 1];
+    for (std::size_t v = 0; v < vertices; ++v)
+        first[v + 1] += first[v];
+    std::vector<std::uint32_t> filled(first.begin(), first.end() - 1);
+    for (std::size_t t = 0; t < get_triangle_count(); ++t)
+        for (const auto v : triangle(t))
+            around[filled[v]++] = std::uint32_t(t);
 
-    Vec sum = angleWeighted(t);
-    std::set<std::size_t> seen{t};
-    for (const int direction : {1, 2}) { // across the edge to the next corner, then to the previous one
-        std::size_t face = t;
-        for (;;) {
-            const auto corners = triangle(face);
-            const int k = int(std::ranges::find(corners, v) - corners.begin());
-            const std::uint32_t other = corners[(k + direction) % 3];
-            if (is_hard_edge(v, other))
-                break;
-            const auto next = std::ranges::find_if(around, [&](std::size_t candidate) {
-                return candidate != face && std::ranges::count(triangle(candidate), other);
-            });
-            if (next == around.end() || !seen.insert(*next).second)
-                break;
-            face = *next;
-            const Vec add = angleWeighted(face);
-            for (int axis = 0; axis < 3; ++axis)
-                sum[axis] += add[axis];
+    std::vector<Vec> weighted(triangles.size()); // the angle-weighted normal of each corner's triangle
+    for (std::size_t t = 0; t < get_triangle_count(); ++t) {
+        const auto c = triangle(t);
+        const auto n = triangle_normal(t);
+        for (int k = 0; k < 3; ++k) {
+            const Vec u = minus(vertex(c[(k + 1) % 3]), vertex(c[k])), w = minus(vertex(c[(k + 2) % 3]), vertex(c[k]));
+            const double angle = std::atan2(std::sqrt(dot(cross(u, w), cross(u, w))), dot(u, w));
+            weighted[3 * t + k] = {n[0] * angle, n[1] * angle, n[2] * angle};
         }
     }
-    return unit(sum);
+    const auto cornerOf = [&](std::size_t t, std::uint32_t v) {
+        const auto c = triangle(t);
+        return int(std::ranges::find(c, v) - c.begin());
+    };
+    // Each fan of corners is summed once, in the order of its triangles, so that its corners get the same normal to
+    // the bit.
+    std::vector<std::array<float, 3>> normals(triangles.size());
+    std::vector<bool> done(triangles.size(), false);
+    for (std::size_t t = 0; t < get_triangle_count(); ++t)
+        for (int k = 0; k < 3; ++k) {
+            if (done[3 * t + k])
+                continue;
+            const std::uint32_t v = triangles[3 * t + k];
+            std::vector<std::uint32_t> fan{std::uint32_t(t)};
+            for (const int direction : {1, 2}) { // across the edge to the next corner, then to the previous one
+                std::size_t face = t;
+                for (;;) {
+                    const std::uint32_t other = triangles[3 * face + (cornerOf(face, v) + direction) % 3];
+                    if (is_hard_edge(v, other))
+                        break;
+                    const auto next = std::find_if(
+                        around.begin() + first[v], around.begin() + first[v + 1], [&](std::uint32_t candidate) {
+                            return candidate != face && std::ranges::count(triangle(candidate), other);
+                        });
+                    if (next == around.begin() + first[v + 1] || std::ranges::count(fan, *next))
+                        break;
+                    face = *next;
+                    fan.push_back(std::uint32_t(face));
+                }
+            }
+            std::ranges::sort(fan);
+            Vec sum{0, 0, 0};
+            for (const auto f : fan)
+                for (int axis = 0; axis < 3; ++axis)
+                    sum[axis] += weighted[3 * f + cornerOf(f, v)][axis];
+            for (const auto f : fan) {
+                normals[3 * f + cornerOf(f, v)] = unit(sum);
+                done[3 * f + cornerOf(f, v)] = true;
+            }
+        }
+    return normals;
+}
+
+std::vector<std::array<float, 3>> MESH::vertex_normals() const {
+    std::vector<Vec> sums(vertex_count(), Vec{0, 0, 0});
+    for (std::size_t t = 0; t < get_triangle_count(); ++t) {
+        const auto c = triangle(t);
+        const auto n = triangle_normal(t);
+        for (int k = 0; k < 3; ++k) {
+            const Vec u = minus(vertex(c[(k + 1) % 3]), vertex(c[k])), w = minus(vertex(c[(k + 2) % 3]), vertex(c[k]));
+            const double angle = std::atan2(std::sqrt(dot(cross(u, w), cross(u, w))), dot(u, w));
+            for (int axis = 0; axis < 3; ++axis)
+                sums[c[k]][axis] += n[axis] * angle;
+        }
+    }
+    std::vector<std::array<float, 3>> normals(sums.size());
+    for (std::size_t v = 0; v < sums.size(); ++v)
+        normals[v] = unit(sums[v]);
+    return normals;
+}
+
+void MESH::drop_unused_vertices() {
+    std::vector<std::uint32_t> renumbered(vertex_count(), UINT32_MAX);
+    for (const auto v : triangles)
+        renumbered[v] = 0;
+    std::uint32_t next = 0;
+    for (std::uint32_t v = 0; v < renumbered.size(); ++v) {
+        if (renumbered[v] == UINT32_MAX)
+            continue;
+        renumbered[v] = next;
+        std::copy_n(positions.begin() + 3 * v, 3, positions.begin() + 3 * next);
+        if (has_colors())
+            std::copy_n(colors.begin() + 4 * v, 4, colors.begin() + 4 * next);
+        ++next;
+    }
+    positions.resize(3 * next);
+    if (has_colors())
+        colors.resize(4 * next);
+    for (auto& v : triangles)
+        v = renumbered[v];
 }
 
 } // namespace HBQ

@@ -27,9 +27,11 @@ struct MESH {
     }
     /// The unit normal of a triangle, from its corners; zero for a triangle without area.
     std::array<float, 3> triangle_normal(std::size_t t) const;
-    /// The normal at one corner: the mean of the normals of the triangles around the vertex that are reached without
-    /// crossing a hard edge, weighted by their angles there.
-    std::array<float, 3> corner_normal(std::size_t t, std::uint32_t v) const;
+    /// The normal at each corner, three for each triangle: the mean of the normals of the triangles around the vertex
+    /// that are reached without crossing a hard edge, weighted by their angles there.
+    std::vector<std::array<float, 3>> corner_normals() const;
+    /// The mean of the normals around each vertex, weighted by their angles there.
+    std::vector<std::array<float, 3>> vertex_normals() const;
     /// The face groups that occur, ascending.
     std::vector<std::uint32_t> group_ids() const;
 
@@ -37,6 +39,8 @@ struct MESH {
         return a < b ? std::uint64_t(a) << 32 | b : std::uint64_t(b) << 32 | a;
     }
     bool is_hard_edge(std::uint32_t a, std::uint32_t b) const;
+    /// Drops vertices that no triangle uses, keeping the order of the rest, so that ids stay compact.
+    void drop_unused_vertices();
 };
 
 } // namespace HBQ

@@ -4,6 +4,7 @@
 #include "Platform/MeshKit/CONTEXT.h"
 #include "Platform/MeshKit/INDEX_MESH_INTERFACE.h"
 #include "Platform/MeshKit/OUTCOME.h"
+#include "Platform/MeshKit/SELECTION.h"
 
 namespace HBQ::MODIFY {
 
@@ -16,5 +17,12 @@ OUTCOME remove_mesh(CONTEXT& context, MESH* mesh);
 
 /// Makes hard every edge whose two triangles meet at more than the angle, in degrees, or lie in different groups.
 OUTCOME autogenerate_sharp_edges(MESH& mesh, float angleDegrees);
+
+} // namespace HBQ::MODIFY
+
+namespace HBQ::MODIFY {
+
+/// Puts the selected triangles in the face group.
+void replace_face_group(MESH& mesh, const SELECTION& selection, std::uint32_t group);
 
 } // namespace HBQ::MODIFY

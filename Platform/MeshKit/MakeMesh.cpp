@@ -120,3 +120,12 @@ OUTCOME autogenerate_sharp_edges(MESH& mesh, float angleDegrees) {
 }
 
 } // namespace HBQ::MODIFY
+
+namespace HBQ::MODIFY {
+
+void replace_face_group(MESH& mesh, const SELECTION& selection, std::uint32_t group) {
+    for (const auto t : selection.triangles)
+        mesh.groups[t] = group;
+}
+
+} // namespace HBQ::MODIFY

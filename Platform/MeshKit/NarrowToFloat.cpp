@@ -118,27 +118,6 @@ void dropCollapsed(MESH& mesh) {
     eraseTriangles(mesh, gone);
 }
 
-void dropUnusedVertices(MESH& mesh) {
-    std::vector<std::uint32_t> renumbered(mesh.vertex_count(), UINT32_MAX);
-    for (const auto v : mesh.triangles)
-        renumbered[v] = 0;
-    std::uint32_t next = 0;
-    for (std::uint32_t v = 0; v < renumbered.size(); ++v) {
-        if (renumbered[v] == UINT32_MAX)
-            continue;
-        renumbered[v] = next;
-        std::copy_n(mesh.positions.begin() + 3 * v, 3, mesh.positions.begin() + 3 * next);
-        if (mesh.has_colors())
-            std::copy_n(mesh.colors.begin() + 4 * v, 4, mesh.colors.begin() + 4 * next);
-        ++next;
-    }
-    mesh.positions.resize(3 * next);
-    if (mesh.has_colors())
-        mesh.colors.resize(4 * next);
-    for (auto& v : mesh.triangles)
-        v = renumbered[v];
-}
-
 } // namespace
 
 MESH narrowToFloat(RawMesh raw) {
@@ -162,7 +141,7 @@ MESH narrowToFloat(RawMesh raw) {
     dropCollapsed(mesh);
     for (int round = 0; round < 8 && splitAtFlatTriangles(mesh); ++round)
         dropCollapsed(mesh);
-    dropUnusedVertices(mesh);
+    mesh.drop_unused_vertices();
     return mesh;
 }
 

@@ -47,7 +47,7 @@ void runBatch(const Tape& tape, std::span<const oru::Vec3f> points, std::vector<
                 arguments[k] = row(native.inputs[k]);
             for (std::size_t k = 0; k < native.outputs; ++k)
                 results[k] = row(Slot(i + k));
-            native.batch({arguments.data(), native.inputs.size()}, {results.data(), native.outputs}, count);
+            native.code->batch({arguments.data(), native.inputs.size()}, {results.data(), native.outputs}, count);
             break;
         }
         default: {

@@ -218,9 +218,9 @@ Slot compileFormula(TapeBuilder& tape, const std::string& text, std::string_view
             result = tape.op(Op::Power, arg(0), arg(1));
         } else {
             const auto* direct = std::ranges::find(kDirect, term.function, &std::pair<F, Op>::first);
-            result = term.arguments.size() > 2
-                         ? fold(direct->second)
-                         : tape.op(direct->second, arg(0), term.arguments.size() > 1 ? arg(1) : 0);
+            const bool variadic = term.function == F::Min || term.function == F::Max;
+            result = variadic ? fold(direct->second)
+                              : tape.op(direct->second, arg(0), term.arguments.size() > 1 ? arg(1) : 0);
         }
         slots.push_back(result);
     }

@@ -42,8 +42,7 @@ Values emit(NodeCompilation& n, const std::vector<Value>& inputs, std::vector<st
         native.inputs.insert(native.inputs.end(), value.slots.begin(), value.slots.begin() + value.size);
     for (std::size_t size : sizes)
         native.outputs += size;
-    native.batch = std::move(batch);
-    native.bounds = std::move(bounds);
+    native.code = std::make_shared<NativeOp::Code>(NativeOp::Code{std::move(batch), std::move(bounds), nullptr});
     native.key = keyOf(n.node);
     const std::vector<Slot> slots = n.tape.native(std::move(native));
     Values outputs;
@@ -277,11 +276,27 @@ double cappedCone(const Vec3d& p, const Axis& axis) {
     return sign * std::sqrt(std::min(cax * cax + cay * cay * baba, cbx * cbx + cby * cby * baba));
 }
 
+/// A cylinder with flat ends as plain arithmetic, so that it runs in SIMD batches and has tight intervals.
+Slot flatCylinder(NodeCompilation& n, const Axis& axis) {
+    TapeBuilder& t = n.tape;
+    const Value d = t.sub(n.inputs[0], t.constants(axis.start));
+    const Slot along = t.dot(d, t.constants(axis.direction));
+    const Slot radial = t.op(Op::Sqrt, t.max(t.sub(t.dot(d, d), t.op(Op::Square, along)), t.constant(0)));
+    const Slot half = t.constant(axis.length / 2);
+    const Slot q0 = t.sub(radial, t.constant(axis.startRadius));
+    const Slot q1 = t.sub(t.op(Op::Abs, t.sub(along, half)), half);
+    const Slot zero = t.constant(0);
+    const Slot outside = t.op(Op::Sqrt, t.add(t.op(Op::Square, t.max(q0, zero)), t.op(Op::Square, t.max(q1, zero))));
+    return t.add(outside, t.min(t.max(q0, q1), zero));
+}
+
 Values cylinder(NodeCompilation& n) {
     const Axis axis = cylinderAxis(n);
     const int cap = n.property<int>("cap style");
     if (cap < 0 || cap > 2)
         n.fail("its cap style must be 0, 1 or 2.");
+    if (cap == 0 && axis.startRadius == axis.endRadius)
+        return {Value::scalar(flatCylinder(n, axis))};
     const auto distance = [axis, cap](const double* in) {
         const Vec3d p = at(in);
         if (cap == 0)

@@ -63,9 +63,8 @@ Values emitNative(NodeCompilation& n, std::size_t outputs, NativeOp::Batch batch
                   std::shared_ptr<const void> keepAlive) {
     NativeOp native{.inputs = {n.inputs[0][0], n.inputs[0][1], n.inputs[0][2]},
                     .outputs = outputs,
-                    .batch = std::move(batch),
-                    .bounds = std::move(bounds),
-                    .keepAlive = std::move(keepAlive)};
+                    .code = std::make_shared<NativeOp::Code>(
+                        NativeOp::Code{std::move(batch), std::move(bounds), std::move(keepAlive)})};
     const std::vector<Slot> slots = n.tape.native(std::move(native));
     Value value{{}, outputs};
     std::copy(slots.begin(), slots.end(), value.slots.begin());

@@ -69,13 +69,19 @@ struct NativeOp {
     /// Bounds the outputs over the inputs' intervals.
     using Bounds = std::function<void(std::span<const Interval> in, std::span<Interval> out)>;
 
+    /// What the native runs, shared by every tape made from the same compilation, so that copying a tape for a box
+    /// never copies a client's callback.
+    struct Code {
+        Batch batch;
+        Bounds bounds;
+        std::shared_ptr<const void> keepAlive;
+    };
+
     std::vector<Slot> inputs;
     std::size_t outputs = 1;
-    Batch batch;
-    Bounds bounds;
+    std::shared_ptr<const Code> code;
     /// Equal keys compute the same function. Empty for a client's callback, which may change at any time.
     std::string key;
-    std::shared_ptr<const void> keepAlive;
 };
 
 struct Tape {

@@ -154,7 +154,7 @@ std::vector<Interval> evaluateIntervals(const Tape& tape, const Interval& x, con
             for (std::size_t k = 0; k < native.inputs.size(); ++k)
                 in[k] = slots[native.inputs[k]];
             std::fill(out.begin(), out.end(), kEverything);
-            native.bounds({in.data(), native.inputs.size()}, {out.data(), native.outputs});
+            native.code->bounds({in.data(), native.inputs.size()}, {out.data(), native.outputs});
             for (std::size_t k = 0; k < native.outputs; ++k)
                 slots[i + k] = widened(out[k]);
             break;

@@ -264,18 +264,16 @@ private:
         const float iso = float(m_lattice.iso);
         const auto& cubes = cubeCases();
         // The index of each own crossing by its code, for this block only; reset after use.
-        thread_local std::vector<std::int32_t> indexOf(std::size_t(kSpan) * kSpan * kSpan * 8, -1);
+        thread_local std::vector<std::int32_t> indexOfCode(std::size_t(kSpan) * kSpan * kSpan * 8, -1);
+        thread_local std::vector<std::pair<int, std::uint8_t>> crossed;
+        std::int32_t* const indexOf = indexOfCode.data();
         std::array<int, 8> cornerSlot;
         for (int c = 0; c < 8; ++c)
             cornerSlot[c] = ((c >> 2 & 1) * kSpan + (c >> 1 & 1)) * kSpan + (c & 1);
-        std::vector<std::uint16_t> own;
-        const auto addOwn = [&](std::uint16_t code) {
-            if (indexOf[code] < 0) {
-                indexOf[code] = std::int32_t(own.size());
-                own.push_back(code);
-            }
-            mesh.corners.push_back(std::uint32_t(indexOf[code]));
-        };
+
+        // First the cells that the surface crosses, so that the lists are made once at their size.
+        crossed.clear();
+        std::size_t corners = 0;
         for (int z = 0; z + 1 < count[2] && z < kBlock; ++z)
             for (int y = 0; y + 1 < count[1] && y < kBlock; ++y)
                 for (int x = 0; x + 1 < count[0] && x < kBlock; ++x) {
@@ -283,23 +281,40 @@ private:
                     int inside = 0;
                     for (int c = 0; c < 8; ++c)
                         inside |= (values[slot + cornerSlot[c]] < iso) << c;
-                    if (inside == 0 || inside == 255)
-                        continue;
-                    // Only a cell on the block's far faces reaches crossings that a neighbour owns.
-                    const bool inner = x + 1 < kBlock && y + 1 < kBlock && z + 1 < kBlock;
-                    for (const TetrahedronEdge& edge : cubes[inside]) {
-                        const auto code = std::uint16_t((slot + cornerSlot[edge.lower]) * 8 + edge.offset);
-                        if (inner) {
-                            addOwn(code);
-                            continue;
-                        }
-                        const Index3 o = offsetOf(edge.lower);
-                        if (x + o[0] == kBlock || y + o[1] == kBlock || z + o[2] == kBlock)
-                            mesh.corners.push_back(kForeign | code);
-                        else
-                            addOwn(code);
+                    if (inside != 0 && inside != 255) {
+                        crossed.emplace_back(slot, std::uint8_t(inside));
+                        corners += cubes[inside].size();
                     }
                 }
+        mesh.corners.reserve(corners);
+        std::vector<std::uint16_t> own;
+        own.reserve(corners / 5);
+        const auto addOwn = [&](std::uint16_t code) {
+            if (indexOf[code] < 0) {
+                indexOf[code] = std::int32_t(own.size());
+                own.push_back(code);
+            }
+            mesh.corners.push_back(std::uint32_t(indexOf[code]));
+        };
+        for (const auto& [slot, inside] : crossed) {
+            const int x = slot % kSpan, y = slot / kSpan % kSpan, z = slot / (kSpan * kSpan);
+            // Only a cell on the block's far faces reaches crossings that a neighbour owns.
+            const bool inner = x + 1 < kBlock && y + 1 < kBlock && z + 1 < kBlock;
+            for (const TetrahedronEdge& edge : cubes[inside]) {
+                const auto code = std::uint16_t((slot + cornerSlot[edge.lower]) * 8 + edge.offset);
+                if (inner) {
+                    addOwn(code);
+                    continue;
+                }
+                const Index3 o = offsetOf(edge.lower);
+                if (x + o[0] == kBlock || y + o[1] == kBlock || z + o[2] == kBlock)
+                    mesh.corners.push_back(kForeign | code);
+                else
+                    addOwn(code);
+            }
+        }
+        mesh.positions.reserve(3 * own.size());
+        mesh.normals.reserve(3 * own.size());
         for (std::uint16_t code : own) {
             indexOf[code] = -1;
             const Index3 a = localOf(code);

@@ -11,9 +11,10 @@
 
 namespace Testing {
 
-class KernelFixture : public ::testing::Test {
-protected:
-    KernelFixture() : volume(orusdk::prepare_clean_textured_lattice_volume(&context, true)) {}
+/// A context with one volume whose two halves are switched on.
+struct KernelScene {
+    KernelScene() : volume(orusdk::prepare_clean_textured_lattice_volume(&context, true)) {}
+    KernelScene(const KernelScene&) = delete;
 
     orusdk::FieldGraph& graph() { return *volume->get_graph(); }
     orusdk::FieldGraph& cells() { return *volume->get_cellgraph(); }
@@ -53,5 +54,7 @@ protected:
     orusdk::Context context;
     std::shared_ptr<orusdk::TexturedLatticeVolume> volume;
 };
+
+class KernelFixture : public ::testing::Test, public KernelScene {};
 
 } // namespace Testing
