@@ -80,6 +80,11 @@ public:
         return JSONNode::Members{{"entry", std::move(entry)}, {"size", std::uint64_t{bytes.size()}}};
     }
 
+    JSONNode bytes(std::vector<std::uint8_t>&& made) override {
+        // A deque never moves what it holds, so the entry's bytes stay where the archive reads them.
+        return bytes(m_made.emplace_back(std::move(made)));
+    }
+
 private:
     void enqueue(Entity* entity) {
         if (!entity || m_saved.contains(entity))
@@ -118,6 +123,7 @@ private:
     std::set<const Entity*> m_saved;
     std::multimap<const Entity*, EntityId> m_passive;
     std::vector<const EntityMetaType*> m_metaTypes;
+    std::deque<std::vector<std::uint8_t>> m_made;
     std::vector<Blob> m_blobs;
     EntityId m_current = 0;
 };

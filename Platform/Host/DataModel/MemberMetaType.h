@@ -19,6 +19,8 @@ public:
     virtual JSONNode reference(const Entity* target, bool strong) = 0;
     /// The stored form of a byte member, which is written as an entry of its own.
     virtual JSONNode bytes(const std::vector<std::uint8_t>& bytes) = 0;
+    /// The same for bytes made while saving, such as a member's packed form, which the file keeps until it is written.
+    virtual JSONNode bytes(std::vector<std::uint8_t>&& made) = 0;
 };
 
 /// What reading a member may ask of the file being read. Failures throw through `fail`.

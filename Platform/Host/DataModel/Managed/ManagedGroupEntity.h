@@ -26,7 +26,8 @@ public:
 
 protected:
     explicit ManagedGroupEntity(Segment* segment) : Persisted(segment) {}
-    explicit ManagedGroupEntity(ManagedGroupEntity* parent) : Persisted(parent) {}
+    /// A group whose parent is any entity: a component holds its groups without being a group itself.
+    explicit ManagedGroupEntity(Entity* parent) : Persisted(parent) {}
 
 private:
     std::vector<StrongRef<ManagedEntity>> m_children;

@@ -1,0 +1,95 @@
+#include "Platform/Host/Body/Body.h"
+
+#include "Platform/Host/Body/Bodies.h"
+#include "Platform/Host/DataModel/EntityChange.h"
+
+namespace Zo::BREP {
+namespace {
+
+// Stored in designs, inside every qualified path to a face, edge or vertex: the kind in the high half, the number
+// of the entity within its kind in the low half. 0 is the body itself.
+enum class QualifiedKind : std::uint64_t { face = 1, edge = 2, vertex = 3 };
+
+constexpr std::uint64_t qualifier(QualifiedKind kind, int index) {
+    return std::uint64_t(kind) << 32 | std::uint32_t(index);
+}
+
+template <class Entities>
+ENTITY* at(const Entities& entities, std::uint64_t index) {
+    return index < entities.size() ? entities[index] : nullptr;
+}
+
+} // namespace
+
+Body::Body(Bodies& bodies) : Persisted(&bodies) {}
+
+Body* Body::make(Bodies& bodies, std::unique_ptr<BODY> solid, std::wstring name) {
+    StrongRef<Body> body = new Body(bodies);
+    body->m_solid = StoredSolid::of(std::move(solid));
+    body->m_name = std::move(name);
+    bodies.addChild(body);
+    return body.get();
+}
+
+ENTITY* Body::getEntityPtr(std::uint64_t qualifier) const {
+    const BODY* solid = m_solid.solid.get();
+    if (!solid || qualifier == 0)
+        return getEntityPtr();
+    const std::uint64_t index = qualifier & 0xFFFFFFFFu;
+    switch (QualifiedKind(qualifier >> 32)) {
+    case QualifiedKind::face: return at(solid->faces(), index);
+    case QualifiedKind::edge: return at(solid->edges(), index);
+    case QualifiedKind::vertex: return at(solid->vertices(), index);
+    }
+    return nullptr;
+}
+
+std::uint64_t Body::qualifierOf(const ENTITY* entity) {
+    if (!entity || entity->kind() == ENTITY::Kind::body)
+        return 0;
+    const int index = static_cast<const SUB_ENTITY*>(entity)->index();
+    switch (entity->kind()) {
+    case ENTITY::Kind::face: return qualifier(QualifiedKind::face, index);
+    case ENTITY::Kind::edge: return qualifier(QualifiedKind::edge, index);
+    default: return qualifier(QualifiedKind::vertex, index);
+    }
+}
+
+void Body::setSolid(std::unique_ptr<BODY> solid) {
+    EntityChange change(this, DataChange::eGeometry);
+    m_solid = StoredSolid::of(std::move(solid));
+}
+
+Bodies* Body::parentBodies() const {
+    return dynamic_cast<Bodies*>(parent());
+}
+
+bool Body::boundingBox(const ENTITY* entity, RkGePoint3d& min, RkGePoint3d& max) {
+    if (!entity)
+        return false;
+    if (entity->kind() == ENTITY::Kind::vertex) {
+        min = max = static_cast<const VERTEX*>(entity)->position();
+        return true;
+    }
+    const BODY* solid = entity->kind() == ENTITY::Kind::body ? static_cast<const BODY*>(entity)
+                                                             : static_cast<const SUB_ENTITY*>(entity)->body();
+    solid->boundingBox().getMinMaxPoints(min, max);
+    return true;
+}
+
+bool Body::isVisible(const ObjectPath* /*path*/) const {
+    return m_isVisible;
+}
+
+void Body::visible(bool visible) {
+    EntityChange change(this, DataChange::eAppearance);
+    m_isVisible = visible;
+}
+
+void Body::initializeMemberSet(unsigned /*version*/, MemberSet* set) {
+    addMember(set, "solid", m_solid);
+    addMember(set, "name", m_name);
+    addMember(set, "isVisible", m_isVisible);
+}
+
+} // namespace Zo::BREP

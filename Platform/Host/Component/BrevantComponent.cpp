@@ -1,0 +1,60 @@
+#include "Platform/Host/Component/BrevantComponent.h"
+
+#include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
+#include "Platform/Host/Component/ComponentInstance.h"
+
+#include <algorithm>
+
+namespace Za {
+
+Zo::StrongRef<BrevantComponent> BrevantComponent::make(Zo::Segment* segment, std::wstring name) {
+    Zo::StrongRef<BrevantComponent> component = new BrevantComponent(segment);
+    component->m_name = std::move(name);
+    component->makeCollections();
+    return component;
+}
+
+Zo::CommonData::CommonBaseGroupEntity* BrevantComponent::getClientContainer(const std::string& key) const {
+    const auto found = m_clientContainers.find(key);
+    return found == m_clientContainers.end() ? nullptr : found->second.get();
+}
+
+bool BrevantComponent::addClientContainer(const std::string& key,
+                                          const Zo::StrongRef<Zo::CommonData::CommonBaseGroupEntity>& container) {
+    if (!container || m_clientContainers.contains(key))
+        return false;
+    container->setParent(this);
+    m_clientContainers.emplace(key, container);
+    return true;
+}
+
+bool BrevantComponent::removeClientContainer(const std::string& key) {
+    const auto found = m_clientContainers.find(key);
+    if (found == m_clientContainers.end())
+        return false;
+    // Undo may bring the container back, with its parent: the parent stays as it was.
+    m_clientContainers.erase(found);
+    return true;
+}
+
+std::vector<BrevantComponent*> BrevantComponent::getAllChildComponents(bool /*onlyLocal*/) const {
+    std::vector<BrevantComponent*> found;
+    // Breadth first: a component placed in several places is listed where it is first met.
+    for (std::size_t next = 0;; ++next) {
+        const Zo::Comp::ComponentBase* holder = next == 0 ? this : found[next - 1];
+        for (std::size_t i = 0; i < holder->componentInstances(); ++i) {
+            auto* placed = dynamic_cast<BrevantComponent*>(holder->componentInstance(i)->targetComponent());
+            if (placed && placed != this && std::ranges::find(found, placed) == found.end())
+                found.push_back(placed);
+        }
+        if (next == found.size())
+            return found;
+    }
+}
+
+void BrevantComponent::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {
+    addMember(set, "name", m_name);
+    addMember(set, "clientContainers", m_clientContainers);
+}
+
+} // namespace Za

@@ -1,0 +1,44 @@
+/// The design application's component: geometry, occurrences, and the containers that add-ins keep in it by key.
+#pragma once
+
+#include "Platform/Host/Component/Component.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Za {
+
+class BrevantComponent final : public Zo::Persisted<BrevantComponent, Zo::Comp::Component> {
+public:
+    static constexpr TypeInfo kType{.name = "Za::BrevantComponent", .guid = "B5E08D3F-7A21-4C9E-8F64-2D1A6C3B9E70"};
+    using Persisted::Persisted;
+
+    /// A new component of the design, with empty collections and no occurrence yet.
+    static Zo::StrongRef<BrevantComponent> make(Zo::Segment* segment, std::wstring name);
+
+    const std::wstring& userName() const { return m_name; }
+
+    /// The container that an add-in keeps under `key`, or null. Add-ins make theirs on demand.
+    Zo::CommonData::CommonBaseGroupEntity* getClientContainer(const std::string& key) const;
+    /// False, and nothing changed, for a null container or a key that is taken. The container's parent becomes
+    /// this component.
+    bool addClientContainer(const std::string& key,
+                            const Zo::StrongRef<Zo::CommonData::CommonBaseGroupEntity>& container);
+    /// False when there is no container under `key`.
+    bool removeClientContainer(const std::string& key);
+
+    /// Every component below this one through occurrences, each once, nearest first, this one left out. The flag,
+    /// which would limit the walk to components of this design, is not used: a design here holds all it places.
+    std::vector<BrevantComponent*> getAllChildComponents(bool onlyLocal = false) const;
+
+    void initializeMemberSet(unsigned version, Zo::MemberSet* set);
+
+private:
+    explicit BrevantComponent(Zo::Segment* segment) : Persisted(segment) {}
+
+    std::wstring m_name;
+    std::map<std::string, Zo::StrongRef<Zo::CommonData::CommonBaseGroupEntity>> m_clientContainers;
+};
+
+} // namespace Za

@@ -1,0 +1,24 @@
+#include "Platform/Host/Component/ComponentAssetAdapter.h"
+
+#include "Platform/Host/Component/BrevantComponent.h"
+#include "Platform/Host/Component/ComponentInstance.h"
+#include "Platform/Host/DataModel/Asset.h"
+
+namespace Zo::Comp {
+
+Za::BrevantComponent* ComponentAssetAdapter::makeRoot(Asset& asset, std::wstring name) {
+    auto component = Za::BrevantComponent::make(asset.segment(), std::move(name));
+    asset.setRoot(ComponentInstance::makeRoot(*component));
+    return component.get();
+}
+
+ComponentInstance* ComponentAssetAdapter::rootComponentInstance() const {
+    return dynamic_cast<ComponentInstance*>(m_asset->root().get());
+}
+
+Za::BrevantComponent* ComponentAssetAdapter::rootComponent() const {
+    const ComponentInstance* root = rootComponentInstance();
+    return root ? dynamic_cast<Za::BrevantComponent*>(root->targetComponent()) : nullptr;
+}
+
+} // namespace Zo::Comp

@@ -1,0 +1,67 @@
+/// A mesh body of a component: triangles in face groups, with vertex colours, placed by a transform.
+#pragma once
+
+#include "Platform/Host/CommonData/IComponentObject.h"
+#include "Platform/Host/CommonData/IVisibilityToggle.h"
+#include "Platform/Host/DataModel/Managed/ManagedEntity.h"
+#include "Platform/Host/MeshBody/IMeshBody.h"
+#include "Platform/Host/MeshBody/MeshFacetDataContainer.h"
+#include "Platform/Host/Types/IGeometryTypeSource.h"
+#include "Platform/Host/Types/MatrixMember.h"
+
+#include <map>
+
+namespace Zo::CommonData {
+class CommonBaseGroupEntity;
+}
+
+namespace ZaMesh::MREP {
+
+class MeshBody final : public Zo::Persisted<MeshBody, Zo::Managed::ManagedEntity, IMeshBody, Zo::IGeometryTypeSource,
+                                            Zo::CommonData::IComponentObject, Zo::CommonData::IVisibilityToggle> {
+public:
+    static constexpr TypeInfo kType{.name = "ZaMesh::MREP::MeshBody", .guid = "7A0C5E93-B41F-4D26-8E7B-3F9D2C6A1E58"};
+    using Persisted::Persisted;
+
+    /// A new body at the end of a component's mesh bodies; null, and nothing made, for facets that are not a mesh.
+    static MeshBody* make(Zo::CommonData::CommonBaseGroupEntity& meshBodies, DataModel::MeshFacetDataContainer facets,
+                          std::wstring name = {});
+
+    /// Replaces the triangles, as an undoable change; false, and nothing changed, for facets that are not a mesh.
+    /// Face groups that the body had keep their uuids, and new ones get new uuids.
+    bool setFacets(DataModel::MeshFacetDataContainer facets);
+    const DataModel::MeshFacetDataContainer& facets() const { return m_facets; }
+    void setTransform(const RkGeMatrix3d& transform);
+
+    RkGeMatrix3d transform() const override { return m_transform; }
+    Zo::StrongRef<FacetVertexData> facetVertexData() const override;
+    const DataModel::MeshFacetDataContainer* facetDataContainer() const override { return &m_facets; }
+    std::uint64_t geometryHash() const override;
+    std::uint64_t faceGroupHash(std::uint64_t faceGroupId) const override;
+    std::string faceGroupUuid(std::uint64_t faceGroupId) const override;
+    std::optional<std::uint32_t> faceGroupIdFromUuid(const std::string& uuid) const override;
+
+    /// Measured in the coordinates of the component, with vertices at one position taken as one.
+    Zo::BBox boundingBox() const override;
+    double volume() const override;
+    bool isClosed() const override;
+    bool isOriented() const override;
+
+    const std::wstring& userName() const { return m_name; }
+    bool isVisible(const Zo::ObjectPath* path) const override;
+    void visible(bool visible) override;
+
+    void initializeMemberSet(unsigned version, Zo::MemberSet* set);
+
+private:
+    explicit MeshBody(Zo::Entity* meshBodies) : Persisted(meshBodies) {}
+    void nameNewFaceGroups();
+
+    DataModel::MeshFacetDataContainer m_facets;
+    std::map<std::uint32_t, std::string> m_faceGroupUuids;
+    RkGeMatrix3d m_transform;
+    std::wstring m_name;
+    bool m_isVisible = true;
+};
+
+} // namespace ZaMesh::MREP

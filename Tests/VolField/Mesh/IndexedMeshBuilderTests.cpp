@@ -1,0 +1,236 @@
+#include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
+#include "Platform/Host/MeshBody/MeshBody.h"
+#include "Platform/Modeller/JVNInterface.h"
+#include "Tests/Support/MeshCheck.h"
+#include "VolField/Mesh/IndexedMeshBuilder.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <set>
+
+namespace {
+
+using ZaMesh::MREP::DataModel::MeshFacetDataContainer;
+using ZaVF::IndexedMesh;
+using ZaVF::IndexedMeshBuilder;
+
+std::vector<std::uint32_t> groupsOf(const IndexedMesh& mesh) {
+    std::vector<std::uint32_t> groups;
+    for (std::uint32_t t = 0; t < mesh.triangleCount(); ++t) {
+        std::uint64_t id = ~0ull;
+        mesh.getGroupId(t, id);
+        groups.push_back(std::uint32_t(id));
+    }
+    return groups;
+}
+
+/// The area of each face group.
+std::map<std::uint32_t, double> groupAreas(const IndexedMesh& mesh) {
+    std::map<std::uint32_t, double> areas;
+    const std::vector<std::uint32_t> groups = groupsOf(mesh);
+    for (std::uint32_t t = 0; t < mesh.triangleCount(); ++t) {
+        int corners[3];
+        mesh.getTriangle(t, corners);
+        RkGePoint3d p[3];
+        for (int k = 0; k < 3; ++k) {
+            float v[3];
+            mesh.getVertex(std::uint32_t(corners[k]), v);
+            p[k] = {v[0], v[1], v[2]};
+        }
+        areas[groups[t]] += (p[1] - p[0]).crossProduct(p[2] - p[0]).length() / 2;
+    }
+    return areas;
+}
+
+std::unique_ptr<BODY> blockWithPeg() {
+    auto block = Zo::JVNInterface::createBlock(0, 20);
+    std::string error;
+    EXPECT_TRUE(
+        Zo::JVNInterface::Union(*block, *Zo::JVNInterface::createCylinder({10, 10, 10}, {10, 10, 35}, 6), error))
+        << error;
+    return block;
+}
+
+std::unique_ptr<BODY> firstSolidOf(const std::string& path) {
+    std::string error;
+    auto bodies = Zo::JVNInterface::readStep(path, error);
+    EXPECT_FALSE(bodies.empty()) << error;
+    return bodies.empty() ? nullptr : std::move(bodies.front());
+}
+
+TEST(IndexedMeshBuilder, AFacetedSolidIsWatertightWithOneGroupForEachFaceAndTheSolidsVolume) {
+    const std::pair<const char*, std::function<std::unique_ptr<BODY>()>> solids[] = {
+        {"block with a peg", blockWithPeg},
+        {"sphere",
+         [] {
+             return Zo::JVNInterface::createSphere({1, 2, 3}, 7);
+         }},
+        {"bracket with fillets and holes", [] { return firstSolidOf("Examples/bracket.step"); }},
+        {"filleted part", [] { return firstSolidOf("Tests/Fixtures/filleted-part.step"); }},
+    };
+    for (const auto& [name, make] : solids) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<BODY> solid = make();
+        ASSERT_TRUE(solid);
+        auto mesh = IndexedMeshBuilder::indexedMeshFromJVNBody(solid.get(), 10, nullptr);
+        ASSERT_TRUE(mesh);
+        const Testing::MeshReport report = Testing::checkMesh(*mesh);
+        EXPECT_TRUE(Testing::isWatertight(report)) << report;
+        EXPECT_NEAR(report.volume, solid->volume(), 0.002 * solid->volume());
+
+        const std::vector<std::uint32_t> groups = groupsOf(*mesh);
+        const std::set<std::uint32_t> distinct(groups.begin(), groups.end());
+        ASSERT_EQ(distinct.size(), solid->faces().size());
+        EXPECT_EQ(*distinct.begin(), 10u);
+        EXPECT_EQ(*distinct.rbegin(), 10 + solid->faces().size() - 1);
+    }
+}
+
+TEST(IndexedMeshBuilder, EachFaceOfASolidIsTheGroupOfItsNumberAndAFaceAloneIsItsGroup) {
+    auto block = Zo::JVNInterface::createBlock({0, 0, 0}, {1, 2, 3});
+    auto mesh = IndexedMeshBuilder::indexedMeshFromJVNBody(block.get(), 1, nullptr);
+    ASSERT_TRUE(mesh);
+    const auto areas = groupAreas(*mesh);
+    ASSERT_EQ(areas.size(), 6u);
+    for (std::size_t face = 0; face < 6; ++face)
+        EXPECT_NEAR(areas.at(std::uint32_t(face + 1)), block->faces()[face]->area(), 1e-6) << "face " << face;
+
+    FACE* face = block->faces()[2];
+    auto alone = IndexedMeshBuilder::indexedMeshFromJVNFace(face, 42, nullptr);
+    ASSERT_TRUE(alone);
+    EXPECT_THAT(groupsOf(*alone), testing::Each(42u));
+    EXPECT_NEAR(groupAreas(*alone).at(42), face->area(), 1e-6);
+    EXPECT_FALSE(Testing::checkMesh(*alone).closed());
+
+    EXPECT_FALSE(IndexedMeshBuilder::indexedMeshFromJVNBody(nullptr, 0, nullptr));
+    EXPECT_FALSE(IndexedMeshBuilder::indexedMeshFromJVNFace(nullptr, 0, nullptr));
+}
+
+TEST(IndexedMeshBuilder, SettingsFromABodyScaleWithItsDiagonalOfAtLeastOne) {
+    const IndexedMeshBuilder::TessellationSettings none(nullptr);
+    EXPECT_EQ(none.maxEdgeLength, 0);
+    EXPECT_EQ(none.surfaceTolerance, 0);
+    EXPECT_EQ(none.normalTolerance, 15);
+    EXPECT_EQ(none.gridAspectRatio, 21.5);
+
+    const double side = 0.5 / std::sqrt(3.0);
+    const IndexedMeshBuilder::TessellationSettings small(Zo::JVNInterface::createBlock(0, side).get());
+    EXPECT_NEAR(small.maxEdgeLength, 1.0, 1e-12);
+    EXPECT_NEAR(small.surfaceTolerance, 1.5848931924611134e-4, 1e-15);
+
+    const IndexedMeshBuilder::TessellationSettings large(Zo::JVNInterface::createBlock(0, 10).get());
+    EXPECT_NEAR(large.maxEdgeLength, 10 * std::sqrt(3.0), 1e-9);
+    EXPECT_NEAR(large.surfaceTolerance, 1.5848931924611134e-4 * 10 * std::sqrt(3.0), 1e-12);
+}
+
+/// A cube from 0 to 4, each face its own group with its own vertices and the face's normal.
+MeshFacetDataContainer cube() {
+    MeshFacetDataContainer facets;
+    for (std::uint32_t face = 0; face < 6; ++face) {
+        const int axis = int(face / 2), u = (axis + 1) % 3, v = (axis + 2) % 3;
+        const bool positive = face % 2 == 1;
+        const auto base = std::uint32_t(facets.vertexCount());
+        for (int corner = 0; corner < 4; ++corner) {
+            float p[3], n[3] = {0, 0, 0};
+            p[axis] = positive ? 4.f : 0.f;
+            p[u] = (corner == 1 || corner == 2) ? 4.f : 0.f;
+            p[v] = corner >= 2 ? 4.f : 0.f;
+            n[axis] = positive ? 1.f : -1.f;
+            facets.positions.insert(facets.positions.end(), p, p + 3);
+            facets.normals.insert(facets.normals.end(), n, n + 3);
+        }
+        for (const auto& triangle : {std::array{0u, 1u, 2u}, std::array{0u, 2u, 3u}}) {
+            for (int k = 0; k < 3; ++k)
+                facets.triangles.push_back(base + triangle[positive ? k : 2 - k]);
+            facets.faceGroups.push_back(face + 100);
+        }
+    }
+    return facets;
+}
+
+class MeshBodyMesh : public testing::Test {
+protected:
+    ZaMesh::MREP::MeshBody& body() { return *m_body; }
+
+private:
+    Zo::StrongRef<Zo::CommonData::CommonBaseGroupEntity> m_group = Zo::CommonData::CommonBaseGroupEntity::make(nullptr);
+    ZaMesh::MREP::MeshBody* m_body = ZaMesh::MREP::MeshBody::make(*m_group, cube());
+};
+
+TEST_F(MeshBodyMesh, AMeshBodyIsPlacedByItsTransformAndStaysOutwardUnderAMirror) {
+    const RkGeMatrix3d transforms[] = {
+        RkGeMatrix3d::translation({5, 0, 0}) * RkGeMatrix3d::rotation(0.3, {1, 1, 0}),
+        RkGeMatrix3d::scaling(-1), // a mirror, which would turn the triangles inside out
+    };
+    for (const RkGeMatrix3d& transform : transforms) {
+        body().setTransform(transform);
+        auto mesh = IndexedMeshBuilder::indexedMeshFromMeshBody(&body(), false);
+        ASSERT_TRUE(mesh);
+        const Testing::MeshReport report = Testing::checkMesh(*mesh);
+        EXPECT_TRUE(Testing::isWatertight(report)) << report;
+        EXPECT_NEAR(report.volume, 64, 1e-3);
+        EXPECT_EQ(groupAreas(*mesh).size(), 6u);
+        EXPECT_NEAR(groupAreas(*mesh).at(103), 16, 1e-4);
+        const Zo::BBox box = body().boundingBox();
+        EXPECT_NEAR(mesh->boundingBox().min().distanceTo(box.min()), 0, 1e-5);
+    }
+}
+
+TEST_F(MeshBodyMesh, NormalsStayPerpendicularToTheirFacesUnderAShear) {
+    RkGeMatrix3d shear;
+    shear(0, 1) = 0.75; // x grows with y
+    body().setTransform(shear);
+    auto mesh = IndexedMeshBuilder::indexedMeshFromMeshBody(&body(), false);
+    ASSERT_TRUE(mesh && mesh->hasNormals());
+    for (std::uint32_t t = 0; t < mesh->triangleCount(); ++t) {
+        int corners[3];
+        mesh->getTriangle(t, corners);
+        float a[3], b[3], n[3];
+        mesh->getVertex(std::uint32_t(corners[0]), a);
+        mesh->getVertex(std::uint32_t(corners[1]), b);
+        mesh->getNormal(std::uint32_t(corners[0]), n);
+        const RkGeVector3d edge(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+        EXPECT_NEAR(edge.dotProduct({n[0], n[1], n[2]}), 0, 1e-5) << "triangle " << t;
+    }
+}
+
+TEST_F(MeshBodyMesh, AFaceGroupHoldsOnlyItsVerticesRenumberedInGroupZero) {
+    body().setTransform(RkGeMatrix3d::translation({0, 0, 10}));
+    auto group = IndexedMeshBuilder::indexedMeshFromMeshFaceGroup(&body(), 105, false);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->vertexCount(), 4u);
+    EXPECT_EQ(group->triangleCount(), 2u);
+    EXPECT_THAT(groupsOf(*group), testing::Each(0u));
+    EXPECT_NEAR(groupAreas(*group).at(0), 16, 1e-5);
+    EXPECT_EQ(group->boundingBox().min(), RkGePoint3d(0, 0, 14)) << "the top face, moved up";
+    // Numbered in the order of first use: the first triangle's corners are 0, 1, 2.
+    int first[3];
+    group->getTriangle(0, first);
+    EXPECT_THAT(first, testing::ElementsAre(0, 1, 2));
+
+    const std::uint64_t withHighBits = (std::uint64_t(7) << 32) | 105;
+    auto same = IndexedMeshBuilder::indexedMeshFromMeshFaceGroup(&body(), withHighBits, false);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->verticesData(), group->verticesData());
+    EXPECT_FALSE(IndexedMeshBuilder::indexedMeshFromMeshFaceGroup(&body(), 99, false));
+    EXPECT_FALSE(IndexedMeshBuilder::indexedMeshFromMeshFaceGroup(nullptr, 105, false));
+}
+
+TEST_F(MeshBodyMesh, TrueNormalsKeepTheCubesEdgesHard) {
+    auto mesh = IndexedMeshBuilder::indexedMeshFromMeshBody(&body(), true);
+    ASSERT_TRUE(mesh && mesh->hasNormals());
+    EXPECT_TRUE(Testing::isWatertight(*mesh));
+    // Every corner's normal is its face's: no normal is averaged across an edge.
+    for (std::uint32_t vertex = 0; vertex < mesh->vertexCount(); ++vertex) {
+        float n[3];
+        mesh->getNormal(vertex, n);
+        const float largest = std::max({std::abs(n[0]), std::abs(n[1]), std::abs(n[2])});
+        EXPECT_NEAR(largest, 1, 1e-5) << "vertex " << vertex;
+    }
+}
+
+} // namespace
