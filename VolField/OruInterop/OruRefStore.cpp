@@ -3,7 +3,6 @@
 #include "Platform/Host/Base/Alert.h"
 #include "Platform/Host/DataModel/EntityChange.h"
 #include "Platform/Host/DataModel/Register.h"
-#include "VolField/OruInterop/ReferenceKeys.h"
 
 namespace ZaVF {
 namespace {
@@ -42,8 +41,25 @@ void OruRefStore::processNewRefWrapper(orusdk::OruUuid& uuid, std::uint64_t refK
     m_objectToUuidMap[refKey] = text;
 }
 
+orusdk::OruUuid OruRefStore::ensureRefFromObjectPath(const Zo::ObjectPath& path, std::uint64_t refKey) {
+    if (!path.leaf())
+        return {};
+    if (refKey == 0)
+        refKey = OruRefWrapper::getRefKeyFromObjectPath(path);
+    orusdk::OruUuid uuid = registeredUuid(refKey);
+    if (uuid.is_nil()) {
+        uuid = orusdk::OruUuid::generate();
+    } else if (const Zo::StrongRef<OruRefWrapper>& known = m_refMap.at(uuid.to_string());
+               known && known->isOruRefUpToDate(path)) {
+        return uuid;
+    }
+    // A stale or missing wrapper is replaced under the uuid that the graph already names.
+    processNewRefWrapper(uuid, refKey, OruRefWrapper::makeFromObjectPath(this, uuid, path));
+    return uuid;
+}
+
 orusdk::OruUuid OruRefStore::ensureRefFromTransformMatrix(const RkGeMatrix3d& matrix) {
-    const std::uint64_t key = ReferenceKeys::ofTransform(matrix);
+    const std::uint64_t key = OruRefWrapper::getRefKeyFromTransformMatrix(matrix);
     if (const orusdk::OruUuid known = registeredUuid(key); !known.is_nil())
         return known;
     orusdk::OruUuid uuid = orusdk::OruUuid::generate();
@@ -52,7 +68,7 @@ orusdk::OruUuid OruRefStore::ensureRefFromTransformMatrix(const RkGeMatrix3d& ma
 }
 
 orusdk::OruUuid OruRefStore::ensureRefFromCustomCallback(const std::string& id) {
-    const std::uint64_t key = ReferenceKeys::ofCustomCallback(id);
+    const std::uint64_t key = OruRefWrapper::getRefKeyFromCustomCallbackId(id);
     if (const orusdk::OruUuid known = registeredUuid(key); !known.is_nil())
         return known;
     orusdk::OruUuid uuid = orusdk::OruUuid::generate();
@@ -70,7 +86,7 @@ void OruRefStore::addCachedRefs(const std::unordered_map<std::string, CachedRef>
 }
 
 bool OruRefStore::removeRefFromCustomCallback(const std::string& id) {
-    const auto key = m_objectToUuidMap.find(ReferenceKeys::ofCustomCallback(id));
+    const auto key = m_objectToUuidMap.find(OruRefWrapper::getRefKeyFromCustomCallbackId(id));
     if (key == m_objectToUuidMap.end())
         return false;
     const auto wrapper = m_refMap.find(key->second);

@@ -22,6 +22,10 @@ public:
     static Zo::StrongRefCreator<OruRefStore> make(const Zo::PassiveRef<Zo::Entity>& model);
 
     // Each gives the uuid of the registration; nil when nothing could be registered, which changes nothing.
+
+    /// The geometry at the path, under `refKey`, or under the key of the path when that is 0. Geometry registered
+    /// before keeps its uuid; when it changed since, it gets a new wrapper under that uuid.
+    orusdk::OruUuid ensureRefFromObjectPath(const Zo::ObjectPath& path, std::uint64_t refKey);
     orusdk::OruUuid ensureRefFromTransformMatrix(const RkGeMatrix3d& matrix);
     orusdk::OruUuid ensureRefFromCustomCallback(const std::string& id);
     /// Adds the references that a document of the earlier format carried, by uuid; they have no key.

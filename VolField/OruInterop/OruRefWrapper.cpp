@@ -8,7 +8,6 @@
 #include "VolField/OruInterop/OruRefSDFPoint.h"
 #include "VolField/OruInterop/OruRefStore.h"
 #include "VolField/OruInterop/OruRefTransform.h"
-#include "VolField/OruInterop/ReferenceKeys.h"
 
 namespace ZaVF {
 namespace {
@@ -54,7 +53,7 @@ Zo::StrongRefCreator<OruRefWrapper> OruRefWrapper::makeFromTransformMatrix(const
                                                                            const RkGeMatrix3d& matrix) {
     Zo::StrongRef<OruRefWrapper> wrapper = make(store, uuid);
     if (wrapper) {
-        wrapper->m_refHash = ReferenceKeys::ofTransform(matrix);
+        wrapper->m_refHash = getRefKeyFromTransformMatrix(matrix);
         wrapper->makeRefFromTransformMatrix(matrix);
     }
     return wrapper;

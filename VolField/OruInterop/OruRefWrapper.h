@@ -7,6 +7,7 @@
 
 #include "Platform/Geometry/RkGeMatrix3d.h"
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
+#include "Platform/Host/DataModel/ObjectPath.h"
 #include "Platform/Host/DataModel/PassiveRef.h"
 #include "Platform/Kernel/References/ObservableReference.h"
 #include "VolField/AddIn/VolFieldPersisted.h"
@@ -15,8 +16,15 @@
 #include <map>
 #include <memory>
 
+class BODY;
+class FACE;
+namespace ZaMesh::MREP {
+class IMeshBody;
+}
+
 namespace ZaVF {
 
+class IndexedMesh;
 class OruRefStore;
 
 class OruRefWrapper final : public Persisted<OruRefWrapper, Zo::Managed::ManagedEntity> {
@@ -29,6 +37,11 @@ public:
 
     using DerivedMap = std::map<Zo::PassiveRef<Zo::Entity>, Zo::PassiveRef<Zo::Entity>>;
 
+    /// From the geometry at the path: a solid body, a face, a vertex, a mesh body, a face group or an occurrence.
+    /// Without a reference when the leaf is of no kind that has one, or its geometry cannot be measured.
+    static Zo::StrongRefCreator<OruRefWrapper> makeFromObjectPath(const Zo::PassiveRef<OruRefStore>& store,
+                                                                  const orusdk::OruUuid& uuid,
+                                                                  const Zo::ObjectPath& path);
     static Zo::StrongRefCreator<OruRefWrapper> makeFromTransformMatrix(const Zo::PassiveRef<OruRefStore>& store,
                                                                        const orusdk::OruUuid& uuid,
                                                                        const RkGeMatrix3d& matrix);
@@ -46,8 +59,18 @@ public:
     std::shared_ptr<orusdk::ObservableReference> getOruRef();
     /// It has a kind and a live reference: a wrapper just read from a file is not valid until its reference is built.
     bool isValid() const { return m_refType != None && m_oruRef; }
-    /// Has a hash of the geometry, and the geometry at `hash` has not changed since.
-    bool isOruRefUpToDate(std::uint64_t hash) const { return m_refHash != 0 && m_refHash == hash; }
+    /// Has a hash of the geometry, and the geometry at the path has not changed since.
+    bool isOruRefUpToDate(const Zo::ObjectPath& path) const {
+        return m_refHash != 0 && m_refHash == createHashFromObjectPath(path);
+    }
+
+    // The keys under which a store files its references.
+    static std::uint64_t getRefKeyFromObjectPath(const Zo::ObjectPath& path);
+    static std::uint64_t getRefKeyFromTransformMatrix(const RkGeMatrix3d& matrix);
+    static std::uint64_t getRefKeyFromCustomCallbackId(const std::string& id);
+    /// What the geometry at the path is now; 0 for geometry that has no hash, whose references count as never up to
+    /// date.
+    static std::uint64_t createHashFromObjectPath(const Zo::ObjectPath& path);
 
     /// The same reference in another store: the same uuid, kind, bytes and hash. Custom references share their
     /// live object, since its callback lives only in the session.
@@ -65,6 +88,10 @@ public:
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 
     // The builders from host geometry; each replaces the live reference and sets the kind.
+    bool makeRefFromBREPBody(BODY* body);
+    bool makeRefFromBREPFace(FACE* face);
+    bool makeRefFromMeshBody(const ZaMesh::MREP::IMeshBody* meshBody);
+    bool makeRefFromMeshFaceGroup(const ZaMesh::MREP::IMeshBody* meshBody, const std::uint64_t& faceGroupId);
     void makeRefFromPoint(const RkGePoint3d& point);
     void makeRefFromTransformMatrix(const RkGeMatrix3d& matrix);
     void makeRefFromCustomSDFCallback(const std::string& id);
@@ -75,6 +102,7 @@ private:
     static Zo::StrongRefCreator<OruRefWrapper> make(const Zo::PassiveRef<OruRefStore>& store,
                                                     const orusdk::OruUuid& uuid);
 
+    bool makeRefFromMesh(const Zo::StrongRef<IndexedMesh>& mesh);
     bool createOruRefFromPersistedState(const std::vector<std::uint8_t>& bytes);
     /// The bytes of the live reference, or else those saved.
     std::vector<std::uint8_t> getOruRefPersistedState() const;

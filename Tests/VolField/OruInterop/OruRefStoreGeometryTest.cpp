@@ -1,0 +1,116 @@
+// Registering the design's own geometry: bodies, faces, vertices, mesh bodies and occurrences.
+#include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
+#include "Platform/Modeller/BODY.h"
+#include "Platform/Modeller/ENTITY.h"
+#include "Platform/Modeller/JVNInterface.h"
+#include "Tests/Platform/Host/Component/Assembly.h"
+#include "VolField/OruInterop/OruRefSDFMesh.h"
+#include "VolField/OruInterop/OruRefSDFPoint.h"
+#include "VolField/OruInterop/OruRefStore.h"
+#include "VolField/OruInterop/OruRefTransform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ZaVF;
+
+class StoreInAssembly : public Test::Assembly {
+protected:
+    /// The store lives in a client container of the root component, as the add-in's models do.
+    StoreInAssembly() {
+        auto container = Zo::CommonData::CommonBaseGroupEntity::make(view().root);
+        view().root->addClientContainer(kContainer, container);
+        m_store = OruRefStore::make(container.get());
+        container->addChild(m_store);
+        asset().history().reset();
+    }
+
+    static OruRefStore* storeOf(Zo::Asset& asset) {
+        const auto* container = viewOf(asset).root->getClientContainer(kContainer);
+        return container && !container->children().empty() ? dynamic_cast<OruRefStore*>(container->children()[0].get())
+                                                           : nullptr;
+    }
+
+    static constexpr const char* kContainer = "test.references";
+
+    double distanceAt(OruRefStore& store, const orusdk::OruUuid& uuid, const oru::Vec3d& point) {
+        auto* field = dynamic_cast<orusdk::ObservableReferenceSDF*>(store.getRef(uuid).get());
+        EXPECT_TRUE(field);
+        return field ? field->geom()->getSDF(std::nullopt)(point) : 0;
+    }
+
+    Zo::StrongRef<OruRefStore> m_store;
+};
+
+TEST_F(StoreInAssembly, ABodyKeepsItsUuidAndGetsANewReferenceWhenItChanges) {
+    const Zo::ObjectPath path = view().bodyPath();
+    const orusdk::OruUuid uuid = m_store->ensureRefFromObjectPath(path, 0);
+    ASSERT_FALSE(uuid.is_nil());
+    const auto first = m_store->getRef(uuid);
+    EXPECT_EQ(m_store->ensureRefFromObjectPath(path, 0), uuid);
+    EXPECT_EQ(m_store->getRef(uuid), first) << "nothing changed, so nothing was rebuilt";
+    EXPECT_EQ(m_store->refMap().size(), 1u);
+    EXPECT_EQ(m_store->refMap().at(uuid.to_string())->refHash(), view().body->contentHash());
+    // In the body's own coordinates: the block from 0 to 10, its top carrying the peg.
+    EXPECT_NEAR(distanceAt(*m_store, uuid, {5, 5, 5}), -5, 1e-5);
+    EXPECT_NEAR(distanceAt(*m_store, uuid, {-2, 5, 5}), 2, 1e-5);
+
+    view().body->setSolid(Zo::JVNInterface::createBlock(0, 20));
+    EXPECT_EQ(m_store->ensureRefFromObjectPath(view().bodyPath(), 0), uuid);
+    EXPECT_NE(m_store->getRef(uuid), first);
+    EXPECT_NEAR(distanceAt(*m_store, uuid, {5, 5, 5}), -5, 1e-5);
+    EXPECT_NEAR(distanceAt(*m_store, uuid, {10, 10, 10}), -10, 1e-5);
+}
+
+TEST_F(StoreInAssembly, FacesVerticesMeshBodiesAndOccurrencesEachGetTheirKindOfReference) {
+    const View parts = view();
+    BODY* solid = parts.body->getEntityPtr();
+    const std::uint64_t face = Zo::BREP::Body::qualifierOf(solid->faces()[0]);
+    const VERTEX* corner = solid->vertices()[0];
+    Zo::ObjectPath vertexPath = parts.bodyPath(Zo::BREP::Body::qualifierOf(corner));
+    vertexPath.setLeafClientType(256);
+    Zo::ObjectPath occurrencePath = parts.bodyPath();
+    occurrencePath.pop_to(parts.bracket);
+
+    const orusdk::OruUuid faceUuid = m_store->ensureRefFromObjectPath(parts.bodyPath(face), 0);
+    const orusdk::OruUuid vertexUuid = m_store->ensureRefFromObjectPath(vertexPath, 0);
+    const orusdk::OruUuid meshUuid = m_store->ensureRefFromObjectPath(parts.meshBodyPath(), 0);
+    const orusdk::OruUuid placed = m_store->ensureRefFromObjectPath(occurrencePath, 0);
+    EXPECT_EQ(m_store->refMap().size(), 4u);
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<OruRefSDFMesh>(m_store->getRef(faceUuid)));
+    const auto point = std::dynamic_pointer_cast<OruRefSDFPoint>(m_store->getRef(vertexUuid));
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->point(), corner->position());
+    // The cube of side 4 that the mesh body places 50 up.
+    EXPECT_NEAR(distanceAt(*m_store, meshUuid, {2, 2, 52}), -2, 1e-5);
+    const auto transform = std::dynamic_pointer_cast<OruRefTransform>(m_store->getRef(placed));
+    ASSERT_TRUE(transform);
+    EXPECT_TRUE(transform->matrix().isEqualTo(Zo::Comp::OccurrencePath(occurrencePath).transform()));
+
+    EXPECT_TRUE(m_store->ensureRefFromObjectPath(Zo::ObjectPath(), 0).is_nil());
+    EXPECT_EQ(m_store->refMap().size(), 4u);
+}
+
+TEST_F(StoreInAssembly, RegisteredGeometryMeasuresTheSameAfterSaveAndOpen) {
+    const orusdk::OruUuid body = m_store->ensureRefFromObjectPath(view().bodyPath(), 0);
+    const orusdk::OruUuid mesh = m_store->ensureRefFromObjectPath(view().meshBodyPath(), 0);
+    const std::uint64_t key = m_store->getRefKeyFromUuid(body);
+    const oru::Vec3d probes[] = {{5, 5, 5}, {5, 5, 15}, {12, -1, 3}, {2, 2, 52}, {1, 3, 49}};
+
+    auto opened = reopen();
+    OruRefStore* store = storeOf(*opened);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getRefKeyFromUuid(body), key);
+    EXPECT_EQ(OruRefWrapper::getRefKeyFromObjectPath(viewOf(*opened).bodyPath()), key)
+        << "keys come from ids and the asset's guid, which a file keeps";
+    for (const oru::Vec3d& probe : probes) {
+        EXPECT_EQ(distanceAt(*store, body, probe), distanceAt(*m_store, body, probe));
+        EXPECT_EQ(distanceAt(*store, mesh, probe), distanceAt(*m_store, mesh, probe));
+    }
+    EXPECT_EQ(store->ensureRefFromObjectPath(viewOf(*opened).bodyPath(), 0), body)
+        << "the opened body is the same geometry, so it keeps its reference";
+}
+
+} // namespace
