@@ -6,8 +6,8 @@
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "Platform/Host/MeshBody/MeshFacetDataContainer.h"
+#include "Platform/Host/Types/GeometryMembers.h"
 #include "Platform/Host/Types/IGeometryTypeSource.h"
-#include "Platform/Host/Types/MatrixMember.h"
 
 #include <map>
 
