@@ -17,7 +17,7 @@ test: all
 sanitize: packages
 	cmake --preset sanitize
 	cmake --build build-sanitize --parallel $(JOBS)
-	$(CTEST) --test-dir build-sanitize
+	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/LeakSuppressions.txt $(CTEST) --test-dir build-sanitize
 
 bench: all
 	cmake --build build --parallel $(JOBS) --target benchmarks

@@ -69,6 +69,23 @@ void GyroidInCylinder(benchmark::State& state) {
     state.counters["peak_RSS_MB"] = double(usage.ru_maxrss) / 1e3;
 }
 
+/// The lattice's field alone, a million points a run, as the extraction's blocks ask for them.
+void EvaluateGyroidInCylinder(benchmark::State& state) {
+    static GyroidCylinder model;
+    std::vector<oru::Vec3f> points;
+    for (int z = 0; z < 100; ++z)
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                points.push_back({-20 + 0.4f * x, -20 + 0.4f * y, -20 + 0.4f * z});
+    std::vector<float> values(points.size());
+    for (auto _ : state) {
+        model.field->evaluate(points, values);
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
+}
+
+BENCHMARK(EvaluateGyroidInCylinder)->Unit(benchmark::kMillisecond);
 BENCHMARK(GyroidInCylinder)->Arg(128)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

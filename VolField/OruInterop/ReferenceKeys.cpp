@@ -1,6 +1,9 @@
 #include "VolField/OruInterop/ReferenceKeys.h"
 
+#include "Platform/Geometry/RkGeMatrix3d.h"
 #include "Platform/Host/Base/Utility.h"
+
+#include <cmath>
 
 namespace ZaVF::ReferenceKeys {
 namespace {
@@ -36,6 +39,18 @@ std::uint64_t ofOccurrence(const Guid& asset, std::uint32_t segment, std::span<c
     for (const std::uint64_t id : idsAlongPath)
         key = combine(key, id);
     return key;
+}
+
+std::uint64_t ofTransform(const RkGeMatrix3d& matrix) {
+    std::uint64_t key = 0;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            key = combine(key, std::uint64_t(std::llround(matrix(row, column) * 1e6)));
+    return key;
+}
+
+std::uint64_t ofCustomCallback(const std::string& id) {
+    return Zo::Utility::HashUtil::hash(id);
 }
 
 } // namespace ZaVF::ReferenceKeys

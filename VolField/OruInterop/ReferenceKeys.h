@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+
+class RkGeMatrix3d;
 
 namespace ZaVF::ReferenceKeys {
 
@@ -22,5 +25,12 @@ std::uint64_t ofEntity(const Guid& asset, std::uint32_t segment, std::uint64_t e
 
 /// The key of a component occurrence, by the ids along its path: each occurrence and each component on it, in order.
 std::uint64_t ofOccurrence(const Guid& asset, std::uint32_t segment, std::span<const std::uint64_t> idsAlongPath);
+
+/// The key, and the content hash, of a placement: its entries to six decimals, so that rounding in the last bits
+/// of a computed transform does not make another reference.
+std::uint64_t ofTransform(const RkGeMatrix3d& matrix);
+
+/// The key of a client's callback, by the identifier the client chose.
+std::uint64_t ofCustomCallback(const std::string& id);
 
 } // namespace ZaVF::ReferenceKeys

@@ -2,6 +2,7 @@
 
 #include "Platform/Host/DataModel/Entity.h"
 
+#include <functional>
 #include <memory>
 
 namespace Zo {
@@ -27,6 +28,10 @@ public:
     StrongRef<T> strong() const { return get(); }
 
     friend bool operator==(const PassiveRef& a, const PassiveRef& b) { return a.get() == b.get(); }
+    /// By the entity's handle, which every reference to it shares: an order for maps that holds after it is gone.
+    friend bool operator<(const PassiveRef& a, const PassiveRef& b) {
+        return std::less<>()(a.m_handle.get(), b.m_handle.get());
+    }
 
 private:
     std::shared_ptr<EntityHandle> m_handle;

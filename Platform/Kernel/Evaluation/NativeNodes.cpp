@@ -184,8 +184,9 @@ NoiseSettings noiseSettings(NodeCompilation& n, bool tiled, Vec3d& stride) {
         const std::array<int, 3> counts{n.property<int>("CountX"), n.property<int>("CountY"),
                                         n.property<int>("CountZ")};
         for (int axis = 0; axis < 3; ++axis) {
-            if (counts[axis] < 1)
-                n.fail("its counts must be positive.");
+            // Each octave doubles the period; these many cells keep it within range through sixteen of them.
+            if (counts[axis] < 1 || counts[axis] > 4096)
+                n.fail("its counts must be from 1 to 4096.");
             settings.period[axis] = counts[axis];
             stride[axis] = 1.0 / counts[axis];
         }

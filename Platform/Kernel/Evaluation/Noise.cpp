@@ -88,6 +88,13 @@ double voronoiOctave(const oru::Vec3d& p, const std::array<int, 3>& period, std:
 
 template <class Octave>
 double fractal(const oru::Vec3d& point, const NoiseSettings& settings, Octave&& octave) {
+    // Lattice indices must fit 64 bits through every octave; farther out the noise is flat.
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::isnan(point[axis]))
+            return point[axis];
+        if (!(std::abs(point[axis]) < 1e12))
+            return 0;
+    }
     double sum = 0;
     double weight = 1;
     double frequency = 1;

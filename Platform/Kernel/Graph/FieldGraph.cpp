@@ -70,6 +70,8 @@ FieldGraph::FieldGraph(Context* context, std::vector<Channel> channels, const Or
 Outcome FieldGraph::add_node(std::shared_ptr<Node> node) {
     if (!node)
         return Outcome::failure("There is no node to add.");
+    if (node->get_context() != get_context())
+        return Outcome::failure("The node was made for another context than its graph's.");
     if (get_node(node->get_uuid()))
         return Outcome::failure("The graph already holds the node " + node->get_uuid().to_string() + ".");
     m_nodes.push_back(std::move(node));

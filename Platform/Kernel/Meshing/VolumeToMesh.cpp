@@ -15,6 +15,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 
 #include <algorithm>
 #include <atomic>
@@ -44,18 +45,28 @@ using Index3 = std::array<int, 3>;
 struct Lattice {
     OruBBox<double> box;
     Index3 cells;
-    Index3 samples;
-    Index3 blocks;
+    Index3 samples{};
+    Index3 blocks{};
     double iso;
+    /// The coordinate of each sample along each axis, worked out once so that every block reads the same.
+    std::array<std::vector<double>, 3> coordinates;
 
-    double coordinate(int axis, int i) const {
-        if (i <= 0)
-            return box.minP()[axis];
-        if (i >= samples[axis] - 1)
-            return box.maxP()[axis];
-        return box.minP()[axis] + (i - 0.5) * box.extents()[axis] / cells[axis];
+    Lattice(const OruBBox<double>& box, const Index3& cells, double iso) : box(box), cells(cells), iso(iso) {
+        for (int axis = 0; axis < 3; ++axis) {
+            samples[axis] = cells[axis] + 2;
+            blocks[axis] = (samples[axis] + kBlock - 1) / kBlock;
+            for (int i = 0; i < samples[axis]; ++i)
+                coordinates[axis].push_back(i == 0 ? box.minP()[axis]
+                                            : i == samples[axis] - 1
+                                                ? box.maxP()[axis]
+                                                : box.minP()[axis] + (i - 0.5) * box.extents()[axis] / cells[axis]);
+        }
     }
-    oru::Vec3d point(const Index3& i) const { return {coordinate(0, i[0]), coordinate(1, i[1]), coordinate(2, i[2])}; }
+
+    double coordinate(int axis, int i) const { return coordinates[axis][i]; }
+    oru::Vec3d point(const Index3& i) const {
+        return {coordinates[0][i[0]], coordinates[1][i[1]], coordinates[2][i[2]]};
+    }
     bool isPadding(const Index3& i) const {
         for (int axis = 0; axis < 3; ++axis)
             if (i[axis] == 0 || i[axis] == samples[axis] - 1)
@@ -66,7 +77,6 @@ struct Lattice {
     Index3 blockOf(const Index3& sample) const { return {sample[0] / kBlock, sample[1] / kBlock, sample[2] / kBlock}; }
 };
 
-/// What a block gives back: its own crossings, sorted by code, and its triangles by local codes.
 /// A corner of a block's triangle: the index of one of its own crossings, or, with this bit, the local code of a
 /// crossing that a neighbour owns.
 constexpr std::uint32_t kForeign = 1u << 31;
@@ -82,6 +92,9 @@ struct BlockMesh {
 
     std::size_t crossingCount() const { return positions.size() / 3; }
 };
+
+/// Counts the blocks that a thread has polygonized, so that what it keeps of one block is not read for the next.
+thread_local std::uint32_t tl_polygonizing = 0;
 
 std::uint16_t localCode(const Index3& local, int offset) {
     return std::uint16_t(((local[2] * kSpan + local[1]) * kSpan + local[0]) * 8 + offset);
@@ -260,6 +273,7 @@ private:
     }
 
     void polygonize(const Index3& first, const Index3& count, const std::vector<float>& values, BlockMesh& mesh) const {
+        ++tl_polygonizing;
         const auto at = [&](const Index3& i) { return values[(i[2] * kSpan + i[1]) * kSpan + i[0]]; };
         const float iso = float(m_lattice.iso);
         const auto& cubes = cubeCases();
@@ -338,23 +352,7 @@ private:
     /// nothing, the way from the inside end of the edge to the outside end.
     oru::Vec3d normalAt(const std::vector<float>& values, const Index3& count, const Index3& a, const Index3& b,
                         double t, bool aInside) const {
-        const auto value = [&](const Index3& i) { return double(values[(i[2] * kSpan + i[1]) * kSpan + i[0]]); };
-        // Samples beside the outside layer are nearer to it than a cell; their values there are not finite, so
-        // the spacing of the cells serves every difference that is used.
-        const auto gradient = [&](const Index3& i) -> std::optional<oru::Vec3d> {
-            oru::Vec3d g;
-            for (int axis = 0; axis < 3; ++axis) {
-                Index3 low = i, high = i;
-                low[axis] = std::max(0, i[axis] - 1);
-                high[axis] = std::min(count[axis] - 1, i[axis] + 1);
-                const double d = value(high) - value(low);
-                if (!std::isfinite(d))
-                    return std::nullopt;
-                g[axis] = d / ((high[axis] - low[axis]) * m_step[axis]);
-            }
-            return g;
-        };
-        const auto ga = gradient(a), gb = gradient(b);
+        const auto ga = gradientAt(values, count, a), gb = gradientAt(values, count, b);
         if (ga && gb) {
             const oru::Vec3d g = *ga + (*gb - *ga) * t;
             if (oru::length(g) > 0)
@@ -364,6 +362,32 @@ private:
         for (int axis = 0; axis < 3; ++axis)
             step[axis] = double(b[axis] - a[axis]);
         return normalized(aInside ? step : -step);
+    }
+
+    /// The gradient at a sample by differences of its neighbours in the block; none where one is not finite, as
+    /// beside the outside layer. Each sample's is worked out once for the block that is being polygonized.
+    std::optional<oru::Vec3d> gradientAt(const std::vector<float>& values, const Index3& count, const Index3& i) const {
+        struct Cached {
+            std::uint32_t block = 0;
+            bool valid = false;
+            oru::Vec3d gradient;
+        };
+        thread_local std::vector<Cached> cache(std::size_t(kSpan) * kSpan * kSpan);
+        const int slot = (i[2] * kSpan + i[1]) * kSpan + i[0];
+        Cached& cached = cache[slot];
+        if (cached.block == tl_polygonizing)
+            return cached.valid ? std::optional(cached.gradient) : std::nullopt;
+        cached = {tl_polygonizing, true, {}};
+        for (int axis = 0; axis < 3; ++axis) {
+            Index3 low = i, high = i;
+            low[axis] = std::max(0, i[axis] - 1);
+            high[axis] = std::min(count[axis] - 1, i[axis] + 1);
+            const double d = double(values[(high[2] * kSpan + high[1]) * kSpan + high[0]]) -
+                             double(values[(low[2] * kSpan + low[1]) * kSpan + low[0]]);
+            cached.valid = cached.valid && std::isfinite(d);
+            cached.gradient[axis] = d / ((high[axis] - low[axis]) * m_step[axis]);
+        }
+        return cached.valid ? std::optional(cached.gradient) : std::nullopt;
     }
 
     /// Where the surface crosses the edge from sample a to sample b, at a whole share of the edge.
@@ -429,11 +453,7 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
     if (!std::isfinite(isoValue))
         return {Outcome::failure("The iso value must be finite.")};
 
-    Lattice lattice{box, resolution, {}, {}, isoValue};
-    for (int axis = 0; axis < 3; ++axis) {
-        lattice.samples[axis] = resolution[axis] + 2;
-        lattice.blocks[axis] = (lattice.samples[axis] + kBlock - 1) / kBlock;
-    }
+    const Lattice lattice(box, resolution, isoValue);
 
     const auto caller = std::this_thread::get_id();
     std::atomic<bool> cancelled{false};
@@ -470,13 +490,20 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
             throw Failure("The surface has more vertices than a mesh can index.");
         firstVertex[total] = std::uint32_t(vertexCount);
 
+        // Each list is filled with zeros on one thread before it is copied into; that is most of the time that
+        // memory takes, so the lists are made at once, beside the numbering.
         TriMeshData result;
-        result.vertices.resize(3 * vertexCount);
-        result.indices.resize(3 * firstTriangle[total]);
-        tbb::parallel_for(std::size_t(0), total,
-                          [&](std::size_t i) { extraction.number(blockAt(i), blocks[i], blocks, firstVertex); });
-        if (normals == VertexNormals::With)
-            result.normals.resize(3 * vertexCount);
+        tbb::parallel_invoke([&] { result.vertices.resize(3 * vertexCount); },
+                             [&] { result.indices.resize(3 * firstTriangle[total]); },
+                             [&] {
+                                 if (normals == VertexNormals::With)
+                                     result.normals.resize(3 * vertexCount);
+                             },
+                             [&] {
+                                 tbb::parallel_for(std::size_t(0), total, [&](std::size_t i) {
+                                     extraction.number(blockAt(i), blocks[i], blocks, firstVertex);
+                                 });
+                             });
         tbb::parallel_for(std::size_t(0), total, [&](std::size_t i) {
             const BlockMesh& block = blocks[i];
             const std::size_t at = 3 * std::size_t(firstVertex[i]);

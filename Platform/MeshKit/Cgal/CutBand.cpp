@@ -148,10 +148,15 @@ private:
     void number();
     void collectFaces();
     OUTCOME classify(int side);
-    const ParityGrid& grid(int side) {
-        if (!m_grids[side])
-            m_grids[side].emplace(*m_operands[side]);
-        return *m_grids[side];
+    /// Inside the operand, by rays along x, then y, then z, then slanted; empty only for a point on its surface.
+    std::optional<bool> contains(int side, const K::Point_3& point) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!m_grids[side][axis])
+                m_grids[side][axis].emplace(*m_operands[side], axis);
+            if (const auto inside = m_grids[side][axis]->contains(point))
+                return inside;
+        }
+        return m_grids[side][0]->containsAlongSlantedRays(point);
     }
     void assemble(RawMesh& result) const;
 
@@ -164,7 +169,7 @@ private:
     Numbering m_numbering;
     std::unordered_set<std::uint64_t> m_cutEdges;
     std::vector<Face> m_faces[2];
-    std::optional<ParityGrid> m_grids[2];
+    std::optional<ParityGrid> m_grids[2][3];
 };
 
 OUTCOME BandBoolean::run(RawMesh& result) {
@@ -320,13 +325,10 @@ OUTCOME BandBoolean::classify(int side) {
             return K::Point_3(p[0], p[1], p[2]);
         };
         for (const auto v : vertices)
-            if (const auto inside = grid(other).contains(at(v))) {
+            if (const auto inside = contains(other, at(v))) {
                 found = *inside ? Side::inside : Side::outside;
                 break;
             }
-        if (found == Side::unknown)
-            if (const auto inside = grid(other).containsAlongSlantedRays(at(vertices.front())))
-                found = *inside ? Side::inside : Side::outside;
         if (found == Side::unknown)
             return {OUTCOME::algorithmFailed, "No inside test of a piece was conclusive."};
         sideOfPiece[piece] = found;
@@ -397,9 +399,7 @@ OUTCOME BandBoolean::classify(int side) {
         if (face.side != Side::unknown)
             continue;
         const K::Point_3 rounded(CGAL::to_double(centre.x()), CGAL::to_double(centre.y()), CGAL::to_double(centre.z()));
-        auto inside = grid(other).contains(rounded);
-        if (!inside)
-            inside = grid(other).containsAlongSlantedRays(rounded);
+        const auto inside = contains(other, rounded);
         if (!inside)
             return {OUTCOME::algorithmFailed, "A face enclosed by the cut could not be classified."};
         face.side = *inside ? Side::inside : Side::outside;

@@ -8,12 +8,17 @@
 
 namespace HBQ {
 
-ParityGrid::ParityGrid(const MESH& mesh) : m_mesh(mesh) {
+// Coordinates are rotated so that the ray's axis comes first: the code below speaks of x, y and z.
+K::Point_3 ParityGrid::permuted(const K::Point_3& p) const {
+    return {p[m_axis], p[(m_axis + 1) % 3], p[(m_axis + 2) % 3]};
+}
+
+ParityGrid::ParityGrid(const MESH& mesh, int rayAxis) : m_mesh(mesh), m_axis(rayAxis) {
     float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
     for (std::size_t v = 0; v < mesh.vertex_count(); ++v)
         for (int axis = 0; axis < 3; ++axis) {
-            lo[axis] = std::min(lo[axis], mesh.positions[3 * v + axis]);
-            hi[axis] = std::max(hi[axis], mesh.positions[3 * v + axis]);
+            lo[axis] = std::min(lo[axis], mesh.positions[3 * v + (axis + m_axis) % 3]);
+            hi[axis] = std::max(hi[axis], mesh.positions[3 * v + (axis + m_axis) % 3]);
         }
     m_cells = std::clamp(int(std::sqrt(double(mesh.get_triangle_count())) / 2), 1, 2048);
     m_y0 = lo[1];
@@ -29,10 +34,11 @@ ParityGrid::ParityGrid(const MESH& mesh) : m_mesh(mesh) {
         const auto c = mesh.triangle(t);
         double y[2] = {INFINITY, -INFINITY}, z[2] = {INFINITY, -INFINITY};
         for (const auto v : c) {
-            y[0] = std::min<double>(y[0], mesh.positions[3 * v + 1]);
-            y[1] = std::max<double>(y[1], mesh.positions[3 * v + 1]);
-            z[0] = std::min<double>(z[0], mesh.positions[3 * v + 2]);
-            z[1] = std::max<double>(z[1], mesh.positions[3 * v + 2]);
+            const double py = mesh.positions[3 * v + (m_axis + 1) % 3], pz = mesh.positions[3 * v + (m_axis + 2) % 3];
+            y[0] = std::min(y[0], py);
+            y[1] = std::max(y[1], py);
+            z[0] = std::min(z[0], pz);
+            z[1] = std::max(z[1], pz);
         }
         // A cell boundary may round either way; one cell of margin keeps every triangle in the columns it touches.
         const auto [i0, j0] = cellOf(y[0], z[0]);
@@ -52,7 +58,8 @@ ParityGrid::ParityGrid(const MESH& mesh) : m_mesh(mesh) {
         eachColumn(t, [&](int column) { m_triangles[filled[column]++] = std::uint32_t(t); });
 }
 
-std::optional<bool> ParityGrid::contains(const K::Point_3& p) const {
+std::optional<bool> ParityGrid::contains(const K::Point_3& given) const {
+    const K::Point_3 p = permuted(given);
     const int i = std::clamp(int((p.y() - m_y0) / m_cell), 0, m_cells - 1);
     const int j = std::clamp(int((p.z() - m_z0) / m_cell), 0, m_cells - 1);
     const K::Point_2 q(p.y(), p.z());
@@ -60,7 +67,8 @@ std::optional<bool> ParityGrid::contains(const K::Point_3& p) const {
     bool inside = false;
     for (std::uint32_t e = m_first[i * m_cells + j]; e < m_first[i * m_cells + j + 1]; ++e) {
         const auto c = m_mesh.triangle(m_triangles[e]);
-        const K::Point_3 a = point(m_mesh, c[0]), b = point(m_mesh, c[1]), d = point(m_mesh, c[2]);
+        const K::Point_3 a = permuted(point(m_mesh, c[0])), b = permuted(point(m_mesh, c[1])),
+                         d = permuted(point(m_mesh, c[2]));
         if (std::max({a.x(), b.x(), d.x()}) < p.x())
             continue;
         const K::Point_2 a2(a.y(), a.z()), b2(b.y(), b.z()), d2(d.y(), d.z());

@@ -1,4 +1,4 @@
-/// Whether a point is inside a closed mesh, by counting the crossings of a ray along x, with exact predicates.
+/// Whether a point is inside a closed mesh, by counting the crossings of a ray along an axis, with exact predicates.
 #pragma once
 
 #include "Platform/MeshKit/Cgal/ExactMesh.h"
@@ -7,10 +7,10 @@
 
 namespace HBQ {
 
-/// The triangles of a mesh in columns along x, so that a ray meets only those of its column.
+/// The triangles of a mesh in columns along one axis, so that a ray along it meets only those of its column.
 class ParityGrid {
 public:
-    explicit ParityGrid(const MESH& mesh);
+    ParityGrid(const MESH& mesh, int axis);
 
     /// Empty when the ray grazes an edge or a vertex, or the point is on the surface: ask again with another point.
     std::optional<bool> contains(const K::Point_3& point) const;
@@ -19,7 +19,10 @@ public:
     std::optional<bool> containsAlongSlantedRays(const K::Point_3& point) const;
 
 private:
+    K::Point_3 permuted(const K::Point_3& p) const;
+
     const MESH& m_mesh;
+    int m_axis;
     double m_y0 = 0, m_z0 = 0, m_cell = 1, m_xBeyond = 0;
     int m_cells = 1;
     std::vector<std::uint32_t> m_first; ///< of each column, in `m_triangles`

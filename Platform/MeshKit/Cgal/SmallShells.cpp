@@ -109,10 +109,11 @@ OUTCOME QXI_INSPECT::repair() {
         for (std::uint32_t o = 0; o < count; ++o) {
             if (volume[o] <= 0 || (around && volume[o] >= volume[*around]) || !inBox(o, p))
                 continue;
-            const ParityGrid grid(shells[o]);
-            auto inside = grid.contains({p[0], p[1], p[2]});
+            std::optional<bool> inside;
+            for (int axis = 0; axis < 3 && !inside; ++axis)
+                inside = ParityGrid(shells[o], axis).contains({p[0], p[1], p[2]});
             if (!inside)
-                inside = grid.containsAlongSlantedRays({p[0], p[1], p[2]});
+                inside = ParityGrid(shells[o], 0).containsAlongSlantedRays({p[0], p[1], p[2]});
             if (inside && *inside)
                 around = o;
         }

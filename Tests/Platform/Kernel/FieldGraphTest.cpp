@@ -35,10 +35,11 @@ TEST_F(FieldGraph, RemovingANodeTakesItsConnectorsButAChannelStays) {
 
     const auto channel = graph().get_channel(ChannelDescriptor::boundary_sdf())->get_uuid();
     EXPECT_FALSE(graph().remove_node(channel).ok());
-    ASSERT_TRUE(graph().remove_node(sphere->get_uuid()).ok());
+    const auto removed = sphere->get_uuid();
+    ASSERT_TRUE(graph().remove_node(removed).ok());
     EXPECT_FALSE(graph().is_channel_fed(ChannelDescriptor::boundary_sdf()));
     EXPECT_TRUE(graph().get_connectors().empty());
-    EXPECT_FALSE(graph().get_connectors_for_node(sphere->get_uuid()).ok());
+    EXPECT_FALSE(graph().get_connectors_for_node(removed).ok());
 }
 
 TEST_F(FieldGraph, FindsInputsConnectorsAndNodesByName) {
@@ -103,6 +104,13 @@ TEST_F(FieldGraph, MakesNodesOnlyOfTheKernelsOwnKindsAndForAContext) {
     EXPECT_FALSE(orusdk::create_field_node(&context, copy)) << "a copy would dangle in the node";
     EXPECT_FALSE(orusdk::create_field_node(nullptr, *orusdk::get_node_description_by_name("SphereSDF")));
     EXPECT_FALSE(orusdk::get_node_description_by_name("NoSuchKind"));
+
+    orusdk::Context other;
+    auto stranger = orusdk::create_field_node(&other, *orusdk::get_node_description_by_name("SphereSDF"));
+    EXPECT_FALSE(graph().add_node(stranger).ok()) << "a node of another context";
+    auto node = orusdk::create_field_node(&context, *orusdk::get_node_description_by_name("SphereSDF"));
+    ASSERT_TRUE(graph().add_node(node).ok());
+    EXPECT_FALSE(graph().add_node(node).ok()) << "a node that the graph holds";
 }
 
 } // namespace

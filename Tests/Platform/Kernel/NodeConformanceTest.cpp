@@ -560,7 +560,7 @@ ChannelDescriptor channelFor(PinType type) {
                                      : ChannelDescriptor::color();
 }
 
-void check(const Case& c, orusdk::Context& context, KernelScene& scene) {
+void check(const Case& c, KernelScene& scene) {
     auto* node = scene.add(scene.graph(), c.kind, {});
     for (const auto& [key, value] : c.properties)
         ASSERT_TRUE(node->node_properties().set(key, value)) << key;
@@ -584,7 +584,6 @@ void check(const Case& c, orusdk::Context& context, KernelScene& scene) {
     ASSERT_TRUE(scene.connect(scene.graph(), node, c.output, scene.graph().get_channel(channel), 0).ok());
     const auto [compiled, field] = scene.volume->get_evaluator(channel);
     ASSERT_TRUE(compiled.ok()) << compiled.reason();
-    (void)context;
 
     std::mt19937 random(42);
     const auto inBox = [&](const orusdk::OruBBox<double>& box) {
@@ -649,7 +648,7 @@ TEST(NodeConformance, EveryKindAgreesWithItsFormulaAndItsIntervalsHoldItsSamples
             }
         }
         scene.context.set_external_object_lookup(references.function());
-        check(c, scene.context, scene);
+        check(c, scene);
         covered.insert(c.kind);
     }
     // Every kind that computes, less the channels, the image textures and the surface coordinates.

@@ -80,6 +80,26 @@ HBQ::MESH sphere(Point centre, float radius, int bands, std::uint32_t group) {
     return mesh;
 }
 
+HBQ::MESH cylinder(Point base, float radius, float height, int segments, std::uint32_t group) {
+    HBQ::MESH mesh;
+    addVertex(mesh, base[0], base[1], base[2]);
+    addVertex(mesh, base[0], base[1], base[2] + height);
+    for (int i = 0; i < segments; ++i) {
+        const double angle = 2 * std::numbers::pi * i / segments;
+        const float x = base[0] + float(radius * std::cos(angle)), y = base[1] + float(radius * std::sin(angle));
+        addVertex(mesh, x, y, base[2]);
+        addVertex(mesh, x, y, base[2] + height);
+    }
+    for (int i = 0; i < segments; ++i) {
+        const std::uint32_t a = 2 + 2 * i, b = 2 + 2 * ((i + 1) % segments);
+        addTriangle(mesh, 0, b, a, group);
+        addTriangle(mesh, 1, a + 1, b + 1, group);
+        addTriangle(mesh, a, b, b + 1, group);
+        addTriangle(mesh, a, b + 1, a + 1, group);
+    }
+    return mesh;
+}
+
 HBQ::MESH gyroid(Point min, Point max, float period, float spacing, float threshold) {
     int cells[3];
     for (int axis = 0; axis < 3; ++axis)

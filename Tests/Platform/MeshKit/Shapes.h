@@ -15,6 +15,9 @@ HBQ::MESH box(Point min, Point max, int n = 1, std::uint32_t group = 0);
 /// A sphere of latitude and longitude bands.
 HBQ::MESH sphere(Point centre, float radius, int bands = 32, std::uint32_t group = 0);
 
+/// A cylinder along z, its side of the given number of strips, each cap a fan.
+HBQ::MESH cylinder(Point baseCentre, float radius, float height, int segments = 256, std::uint32_t group = 0);
+
 /// The gyroid sheet of the given period and thickness, filling the box, cut by marching tetrahedra on a grid of the
 /// given spacing. Closed, oriented and manifold, with many holes.
 HBQ::MESH gyroid(Point min, Point max, float period, float spacing, float threshold = 0.5f);

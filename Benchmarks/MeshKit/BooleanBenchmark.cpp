@@ -1,0 +1,45 @@
+// The boolean where a lattice's time goes: some four million triangles of gyroid, cut by a cylinder.
+#include "Platform/MeshKit/QXI_PRECISE_BOOLEAN.h"
+#include "Tests/Platform/MeshKit/Shapes.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const HBQ::MESH& lattice() {
+    static const HBQ::MESH mesh = Shapes::gyroid({0, 0, 0}, {57, 57, 57}, 10, 0.5f);
+    return mesh;
+}
+
+const HBQ::MESH& body() {
+    static const HBQ::MESH mesh = Shapes::cylinder({28.5f, 28.5f, 3.5f}, 25, 50, 256, 1);
+    return mesh;
+}
+
+void intersect(benchmark::State& state, HBQ::QXI_PRECISE_BOOLEAN::e_algorithm algorithm) {
+    const HBQ::MESH& a = lattice();
+    const HBQ::MESH& b = body();
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        HBQ::CONTEXT context;
+        HBQ::QXI_PRECISE_BOOLEAN boolean(context);
+        boolean.set_algorithm(algorithm);
+        boolean.set_targets(&a, &b);
+        HBQ::MESH* result = nullptr;
+        const HBQ::OUTCOME outcome = boolean.compute(HBQ::QXI_PRECISE_BOOLEAN::INTERSECT, result, nullptr);
+        if (!outcome.ok()) {
+            state.SkipWithError(outcome.get_error_string().c_str());
+            return;
+        }
+        triangles = result->get_triangle_count();
+    }
+    state.counters["lattice triangles"] = double(a.get_triangle_count());
+    state.counters["result triangles"] = double(triangles);
+}
+
+void CutBand(benchmark::State& state) {
+    intersect(state, HBQ::QXI_PRECISE_BOOLEAN::CUT_BAND);
+}
+BENCHMARK(CutBand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

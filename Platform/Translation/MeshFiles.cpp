@@ -1,0 +1,96 @@
+#include "Platform/Translation/MeshFiles.h"
+
+#include "Platform/Translation/Private/FileFailure.h"
+#include "Platform/Translation/Private/Readers.h"
+#include "Platform/Translation/Private/Writers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace KLV {
+namespace {
+
+std::string endingOf(const std::filesystem::path& path) {
+    std::string ending = path.extension().string();
+    std::ranges::transform(ending, ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ending;
+}
+
+} // namespace
+
+void checkMesh(const MeshData& mesh) {
+    if (!std::ranges::all_of(mesh.positions, [](float x) { return std::isfinite(x); }))
+        fail("a coordinate is not finite");
+    const std::size_t vertices = mesh.vertexCount();
+    if (!std::ranges::all_of(mesh.triangles, [&](std::uint32_t v) { return v < vertices; }))
+        fail("a face names a vertex out of range");
+}
+
+void addPolygon(MeshData& mesh, const std::vector<long long>& corners) {
+    if (corners.size() < 3)
+        fail("a face has fewer than three corners");
+    for (const long long corner : corners)
+        if (corner < 0 || corner >= (long long)mesh.vertexCount())
+            fail("a face names a vertex out of range");
+    for (std::size_t k = 1; k + 1 < corners.size(); ++k)
+        mesh.triangles.insert(mesh.triangles.end(),
+                              {std::uint32_t(corners[0]), std::uint32_t(corners[k]), std::uint32_t(corners[k + 1])});
+}
+
+std::optional<MeshData> readMeshFile(const std::filesystem::path& path, std::string& error) {
+    const std::string ending = endingOf(path);
+    try {
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            fail("the file cannot be opened");
+        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        MeshData mesh;
+        if (ending == ".stl")
+            mesh = readStl(bytes);
+        else if (ending == ".obj")
+            mesh = readObj(bytes);
+        else if (ending == ".off")
+            mesh = readOff(bytes);
+        else if (ending == ".ply")
+            mesh = readPly(bytes);
+        else
+            fail("not a mesh file that can be read (STL, OBJ, PLY or OFF)");
+        checkMesh(mesh);
+        if (mesh.triangleCount() == 0)
+            fail("the file holds no triangle");
+        return mesh;
+    } catch (const FileFailure& failure) {
+        error = path.string() + ": " + failure.what() + ".";
+        return std::nullopt;
+    }
+}
+
+bool writeMeshFile(const std::filesystem::path& path, const MeshData& mesh, std::string& error) {
+    const std::string ending = endingOf(path);
+    std::filesystem::path part = path;
+    part += ".part";
+    try {
+        if (ending == ".stl")
+            writeStl(part, mesh);
+        else if (ending == ".ply")
+            writePly(part, mesh);
+        else if (ending == ".3mf")
+            write3mf(part, mesh);
+        else
+            fail("not a mesh file that can be written (STL, 3MF or PLY)");
+        std::error_code failed;
+        std::filesystem::rename(part, path, failed);
+        if (failed)
+            fail("the file cannot be replaced: " + failed.message());
+        return true;
+    } catch (const FileFailure& failure) {
+        std::error_code ignored;
+        std::filesystem::remove(part, ignored);
+        error = path.string() + ": " + failure.what() + ".";
+        return false;
+    }
+}
+
+} // namespace KLV
