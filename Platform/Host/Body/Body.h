@@ -26,7 +26,7 @@ public:
     static Body* make(Bodies& bodies, std::unique_ptr<BODY> solid, std::wstring name = {});
 
     /// The modeller's solid; null for a body without one. It is the body's own: change the body through `setSolid`.
-    BODY* getEntityPtr() const { return const_cast<BODY*>(m_solid.solid.get()); }
+    BODY* getEntityPtr() const { return m_solid.solid.get(); }
     /// The face, edge or vertex that a qualifier names on this body's path; the solid for 0; null for a qualifier
     /// that names nothing on the current solid.
     ENTITY* getEntityPtr(std::uint64_t qualifier) const;
