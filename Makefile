@@ -2,7 +2,7 @@ JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.cpp')
 CTEST = ctest --output-on-failure --no-tests=error --parallel $(JOBS)
 
-.PHONY: all packages test sanitize bench format check-format clean
+.PHONY: all packages test sanitize threads bench format check-format clean
 
 all: packages
 	@test -f build/build.ninja || cmake --preset release
@@ -18,6 +18,12 @@ sanitize: packages
 	cmake --preset sanitize
 	cmake --build build-sanitize --parallel $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/LeakSuppressions.txt $(CTEST) --test-dir build-sanitize
+
+# The tests of work shared between threads, under ThreadSanitizer.
+threads: packages
+	cmake --preset thread
+	cmake --build build-thread --parallel $(JOBS) --target OruInteropTests
+	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/cmake/ThreadSuppressions.txt" build-thread/tests/OruInteropTests --gtest_filter='*Threads*'
 
 bench: all
 	cmake --build build --parallel $(JOBS) --target benchmarks

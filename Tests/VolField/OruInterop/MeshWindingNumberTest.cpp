@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
-#include <tbb/parallel_for.h>
 
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -237,20 +237,28 @@ TEST(MeshWindingNumber, HandlesDegenerateTrianglesAndEqualCentroids) {
     EXPECT_EQ(winding->hierarchy().nearestDistance({3.5, 1.0 / 3, 1}, 1e30), 1);
 }
 
+// Plain threads, which ThreadSanitizer sees start and end, share one structure and its cell cache. It is built on one
+// thread, so that a sanitizer that cannot see into the thread pool finds nothing to report but the queries.
 TEST(MeshWindingNumber, EightThreadsAtOnceGiveWhatOneThreadGives) {
     const Soup mesh = sphere(5);
     const std::vector<Vec3d> points = randomPoints(20000, 1.5, 11);
+    tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
 
     const auto serial = Winding::create(mesh.vertices, mesh.triangles);
     std::vector<double> expected(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
         expected[i] = serial->signedDistance(points[i], 0.3);
 
-    tbb::global_control threads(tbb::global_control::max_allowed_parallelism, 8);
     const auto shared = Winding::create(mesh.vertices, mesh.triangles);
     std::vector<double> results(points.size());
-    tbb::parallel_for(std::size_t(0), points.size(),
-                      [&](std::size_t i) { results[i] = shared->signedDistance(points[i], 0.3); });
+    std::vector<std::thread> threads;
+    for (std::size_t first = 0; first < 8; ++first)
+        threads.emplace_back([&, first] {
+            for (std::size_t i = first; i < points.size(); i += 8)
+                results[i] = shared->signedDistance(points[i], 0.3);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
     EXPECT_EQ(results, expected);
 }
 

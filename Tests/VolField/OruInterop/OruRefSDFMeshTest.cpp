@@ -1,9 +1,10 @@
 #include "VolField/OruInterop/OruRefSDFMesh.h"
 
 #include <gtest/gtest.h>
-#include <tbb/parallel_for.h>
+#include <tbb/global_control.h>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -74,7 +75,8 @@ TEST(OruRefSDFMesh, WithoutAMeshMeasuresNothingAndSavesNothing) {
     }
 }
 
-TEST(OruRefSDFMesh, AnswersRunsAndManyThreadsAsSinglePoints) {
+TEST(OruRefSDFMesh, AnswersRunsAndEightThreadsAsSinglePoints) {
+    tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1); // see the winding number's test
     OruRefSDFMesh reference(splitCube(), kUuid);
     std::vector<oru::Vec3f> points;
     for (int i = 0; i < 4000; ++i)
@@ -83,8 +85,14 @@ TEST(OruRefSDFMesh, AnswersRunsAndManyThreadsAsSinglePoints) {
     std::vector<float> run(points.size());
     reference.getBatchSDF()(points, {.band = 0.25f, .needsSign = true}, run);
     std::vector<float> parallel(points.size());
-    tbb::parallel_for(std::size_t(0), points.size(),
-                      [&](std::size_t i) { parallel[i] = float(single(points[i].as<double>())); });
+    std::vector<std::thread> threads;
+    for (std::size_t first = 0; first < 8; ++first)
+        threads.emplace_back([&, first] {
+            for (std::size_t i = first; i < points.size(); i += 8)
+                parallel[i] = float(single(points[i].as<double>()));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
     for (std::size_t i = 0; i < points.size(); ++i) {
         EXPECT_EQ(run[i], float(single(points[i].as<double>()))) << i;
         EXPECT_EQ(parallel[i], run[i]) << i;
