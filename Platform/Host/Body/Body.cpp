@@ -86,10 +86,20 @@ void Body::visible(bool visible) {
     m_isVisible = visible;
 }
 
+std::wstring Body::physicalMaterial(const ObjectPath* /*context*/) const {
+    return m_physicalMaterial;
+}
+
+void Body::setPhysicalMaterial(std::wstring material) {
+    EntityChange change(this, DataChange::eProperties);
+    m_physicalMaterial = std::move(material);
+}
+
 void Body::initializeMemberSet(unsigned /*version*/, MemberSet* set) {
     addMember(set, "solid", m_solid);
     addMember(set, "name", m_name);
     addMember(set, "isVisible", m_isVisible);
+    addMember(set, "physicalMaterial", m_physicalMaterial);
 }
 
 } // namespace Zo::BREP

@@ -6,6 +6,7 @@
 #include "Platform/Host/CommonData/IComponentObject.h"
 #include "Platform/Host/CommonData/IVisibilityToggle.h"
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
+#include "Platform/Host/Types/IPhysicalMaterialProvider.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,8 +16,8 @@ namespace Zo::BREP {
 
 class Bodies;
 
-class Body final
-    : public Persisted<Body, Managed::ManagedEntity, CommonData::IComponentObject, CommonData::IVisibilityToggle> {
+class Body final : public Persisted<Body, Managed::ManagedEntity, CommonData::IComponentObject,
+                                    CommonData::IVisibilityToggle, IPhysicalMaterialProvider> {
 public:
     static constexpr TypeInfo kType{.name = "Zo::BREP::Body", .guid = "C3F81A6D-5B29-4E07-9D4C-2A6E8F1B7D90"};
     using Persisted::Persisted;
@@ -25,7 +26,7 @@ public:
     static Body* make(Bodies& bodies, std::unique_ptr<BODY> solid, std::wstring name = {});
 
     /// The modeller's solid; null for a body without one. It is the body's own: change the body through `setSolid`.
-    BODY* getEntityPtr() const { return const_cast<BODY*>(m_solid.solid.get()); }
+    BODY* getEntityPtr() const { return m_solid.solid.get(); }
     /// The face, edge or vertex that a qualifier names on this body's path; the solid for 0; null for a qualifier
     /// that names nothing on the current solid.
     ENTITY* getEntityPtr(std::uint64_t qualifier) const;
@@ -48,6 +49,8 @@ public:
 
     bool isVisible(const ObjectPath* path) const override;
     void visible(bool visible) override;
+    std::wstring physicalMaterial(const ObjectPath* context) const override;
+    void setPhysicalMaterial(std::wstring material) override;
 
     void initializeMemberSet(unsigned version, MemberSet* set);
 
@@ -57,6 +60,7 @@ private:
     StoredSolid m_solid;
     std::wstring m_name;
     bool m_isVisible = true;
+    std::wstring m_physicalMaterial;
 };
 
 } // namespace Zo::BREP

@@ -6,7 +6,7 @@ StoredSolid StoredSolid::of(std::unique_ptr<BODY> solid) {
     if (!solid)
         return {};
     std::vector<std::uint8_t> bytes = solid->save();
-    return {std::move(bytes), std::shared_ptr<const BODY>(std::move(solid))};
+    return {std::move(bytes), std::shared_ptr<BODY>(std::move(solid))};
 }
 
 } // namespace Zo::BREP

@@ -13,7 +13,7 @@ namespace Zo::BREP {
 /// never changed in place: a new one replaces it.
 struct StoredSolid {
     std::vector<std::uint8_t> bytes;
-    std::shared_ptr<const BODY> solid;
+    std::shared_ptr<BODY> solid;
 
     static StoredSolid of(std::unique_ptr<BODY> solid);
     bool operator==(const StoredSolid& other) const { return solid == other.solid; }

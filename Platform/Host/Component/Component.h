@@ -22,6 +22,8 @@ public:
     BREP::Bodies* bodies() const;
     /// The group of the mesh bodies, always there: a mesh body's component is its group's parent.
     CommonData::CommonBaseGroupEntity* meshBodies() const;
+    /// The group of construction geometry, always there: work points, sketches and curves.
+    CommonData::CommonBaseGroupEntity* constructionGeometry() const;
 
     void initializeMemberSet(unsigned version, MemberSet* set);
 
@@ -32,6 +34,7 @@ protected:
 private:
     StrongRef<BREP::Bodies> m_bodies;
     StrongRef<CommonData::CommonBaseGroupEntity> m_meshBodies;
+    StrongRef<CommonData::CommonBaseGroupEntity> m_constructionGeometry;
 };
 
 } // namespace Zo::Comp

@@ -3,7 +3,7 @@
 
 #include "Platform/Geometry/RkGeMatrix3d.h"
 #include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
-#include "Platform/Host/Types/MatrixMember.h"
+#include "Platform/Host/Types/GeometryMembers.h"
 
 namespace Zo::Comp {
 

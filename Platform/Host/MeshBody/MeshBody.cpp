@@ -187,12 +187,22 @@ void MeshBody::visible(bool visible) {
     m_isVisible = visible;
 }
 
+std::wstring MeshBody::physicalMaterial(const Zo::ObjectPath* /*context*/) const {
+    return m_physicalMaterial;
+}
+
+void MeshBody::setPhysicalMaterial(std::wstring material) {
+    Zo::EntityChange change(this, Zo::DataChange::eProperties);
+    m_physicalMaterial = std::move(material);
+}
+
 void MeshBody::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {
     addMember(set, "facets", m_facets);
     addMember(set, "faceGroupUuids", m_faceGroupUuids);
     addMember(set, "transform", m_transform);
     addMember(set, "name", m_name);
     addMember(set, "isVisible", m_isVisible);
+    addMember(set, "physicalMaterial", m_physicalMaterial);
 }
 
 } // namespace ZaMesh::MREP

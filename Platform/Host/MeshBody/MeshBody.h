@@ -6,8 +6,9 @@
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "Platform/Host/MeshBody/MeshFacetDataContainer.h"
+#include "Platform/Host/Types/GeometryMembers.h"
 #include "Platform/Host/Types/IGeometryTypeSource.h"
-#include "Platform/Host/Types/MatrixMember.h"
+#include "Platform/Host/Types/IPhysicalMaterialProvider.h"
 
 #include <map>
 
@@ -18,7 +19,8 @@ class CommonBaseGroupEntity;
 namespace ZaMesh::MREP {
 
 class MeshBody final : public Zo::Persisted<MeshBody, Zo::Managed::ManagedEntity, IMeshBody, Zo::IGeometryTypeSource,
-                                            Zo::CommonData::IComponentObject, Zo::CommonData::IVisibilityToggle> {
+                                            Zo::CommonData::IComponentObject, Zo::CommonData::IVisibilityToggle,
+                                            Zo::IPhysicalMaterialProvider> {
 public:
     static constexpr TypeInfo kType{.name = "ZaMesh::MREP::MeshBody", .guid = "7A0C5E93-B41F-4D26-8E7B-3F9D2C6A1E58"};
     using Persisted::Persisted;
@@ -50,6 +52,8 @@ public:
     const std::wstring& userName() const { return m_name; }
     bool isVisible(const Zo::ObjectPath* path) const override;
     void visible(bool visible) override;
+    std::wstring physicalMaterial(const Zo::ObjectPath* context) const override;
+    void setPhysicalMaterial(std::wstring material) override;
 
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 
@@ -62,6 +66,7 @@ private:
     RkGeMatrix3d m_transform;
     std::wstring m_name;
     bool m_isVisible = true;
+    std::wstring m_physicalMaterial;
 };
 
 } // namespace ZaMesh::MREP

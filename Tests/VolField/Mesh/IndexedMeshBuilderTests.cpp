@@ -233,4 +233,64 @@ TEST_F(MeshBodyMesh, TrueNormalsKeepTheCubesEdgesHard) {
     }
 }
 
+/// A mesh body of another host module, which may not hold itself to what a mesh body of ours guarantees.
+class ForeignMeshBody final : public ZaMesh::MREP::IMeshBody {
+public:
+    explicit ForeignMeshBody(MeshFacetDataContainer facets) : m_facets(std::move(facets)) {}
+
+    RkGeMatrix3d transform() const override { return RkGeMatrix3d::kIdentity; }
+    Zo::StrongRef<ZaMesh::MREP::FacetVertexData> facetVertexData() const override {
+        Zo::StrongRef<ZaMesh::MREP::FacetVertexData> data = new ZaMesh::MREP::FacetVertexData;
+        data->positions = m_facets.positions;
+        return data;
+    }
+    const MeshFacetDataContainer* facetDataContainer() const override { return &m_facets; }
+    std::uint64_t geometryHash() const override { return 0; }
+    std::uint64_t faceGroupHash(std::uint64_t) const override { return 0; }
+    std::string faceGroupUuid(std::uint64_t) const override { return {}; }
+    std::optional<std::uint32_t> faceGroupIdFromUuid(const std::string&) const override { return std::nullopt; }
+
+    MeshFacetDataContainer m_facets;
+};
+
+TEST(IndexedMeshBuilder, AMeshBodyThatDisagreesWithItselfGivesNoMeshAndUngroupedTrianglesAreInGroupZero) {
+    ForeignMeshBody body(cube());
+    // Groups of one fewer triangle than there are: the last triangle is in no group.
+    body.m_facets.faceGroups.pop_back();
+    auto mesh = IndexedMeshBuilder::indexedMeshFromMeshBody(&body, false);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(groupsOf(*mesh).back(), 0u);
+    EXPECT_EQ(groupsOf(*mesh).front(), 100u);
+    EXPECT_TRUE(Testing::isWatertight(*mesh));
+
+    body.m_facets.triangles[4] = 24; // one past the last vertex
+    EXPECT_FALSE(IndexedMeshBuilder::indexedMeshFromMeshBody(&body, false));
+    EXPECT_FALSE(IndexedMeshBuilder::indexedMeshFromMeshFaceGroup(&body, 100, false));
+    body.m_facets.positions.clear();
+    EXPECT_FALSE(IndexedMeshBuilder::indexedMeshFromMeshBody(&body, false));
+}
+
+TEST(IndexedMeshBuilder, AFacetThatIsNotATriangleIsLeftOutButItsFacesVerticesStay) {
+    Zo::StrongRef<IndexedMesh> mesh = IndexedMesh::make();
+    FetchFacets fetch(mesh.get(), 7);
+    const JVQ_FACET_VERTEX corners[4] = {{{0, 0, 0}, {0, 0, 1}, {0, 0}},
+                                         {{1, 0, 0}, {0, 0, 1}, {1, 0}},
+                                         {{1, 1, 0}, {0, 0, 1}, {1, 1}},
+                                         {{0, 1, 0}, {0, 0, 1}, {0, 1}}};
+    EXPECT_EQ(fetch.vertices(corners), 0);
+    const int quad[] = {0, 1, 2, 3};
+    EXPECT_EQ(fetch.polygon(quad), 2);
+    EXPECT_EQ(mesh->triangleCount(), 0u);
+    EXPECT_EQ(mesh->vertexCount(), 4u);
+
+    // A second face's corners count from where its vertices begin.
+    EXPECT_EQ(fetch.vertices(corners), 0);
+    const int triangle[] = {1, 2, 3};
+    EXPECT_EQ(fetch.polygon(triangle), 0);
+    int stored[3];
+    mesh->getTriangle(0, stored);
+    EXPECT_THAT(stored, testing::ElementsAre(5, 6, 7));
+    EXPECT_THAT(groupsOf(*mesh), testing::ElementsAre(7u));
+}
+
 } // namespace

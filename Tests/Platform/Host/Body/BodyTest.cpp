@@ -96,14 +96,25 @@ TEST_F(Assembly, UndoAndRedoOfANewSolidBringBackTheSolidsThemselves) {
     EXPECT_NEAR(viewOf(*opened).body->getEntityPtr()->volume(), sphere->volume(), 1e-9);
 }
 
-TEST_F(Assembly, AVisibilityChangeIsUndoneAndSaved) {
+TEST_F(Assembly, VisibilityAndMaterialAreUndoneAndSaved) {
     const View design = view();
     EXPECT_TRUE(design.body->isVisible(nullptr));
-    undoStep([&] { design.body->visible(false); });
+    undoStep([&] {
+        design.body->visible(false);
+        design.body->setPhysicalMaterial(L"Aluminum 6061");
+        // A mesh made from the body takes its material, as the conversion to a mesh does.
+        design.meshBody->setPhysicalMaterial(design.body->physicalMaterial(nullptr));
+    });
     EXPECT_FALSE(design.body->isVisibleForObjectPath(design.bodyPath()));
-    EXPECT_FALSE(viewOf(*reopen()).body->isVisible(nullptr));
+    auto opened = reopen();
+    const View reopened = viewOf(*opened);
+    EXPECT_FALSE(reopened.body->isVisible(nullptr));
+    EXPECT_EQ(reopened.body->physicalMaterial(nullptr), L"Aluminum 6061");
+    EXPECT_EQ(Zo::query<Zo::IPhysicalMaterialProvider>(reopened.meshBody)->physicalMaterial(nullptr), L"Aluminum 6061");
     ASSERT_TRUE(asset().history().undo());
     EXPECT_TRUE(design.body->isVisible(nullptr));
+    EXPECT_EQ(design.body->physicalMaterial(nullptr), L"");
+    EXPECT_EQ(design.meshBody->physicalMaterial(nullptr), L"");
 }
 
 TEST_F(Assembly, ADesignWhoseSolidHashWasAlteredIsRefused) {
