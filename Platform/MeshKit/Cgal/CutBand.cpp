@@ -19,6 +19,17 @@ namespace params = CGAL::parameters;
 using Triangles = std::vector<K::Triangle_3>;
 using Tree = CGAL::AABB_tree<CGAL::AABB_traits<K, CGAL::AABB_triangle_primitive<K, Triangles::const_iterator>>>;
 using Type = QXI_PRECISE_BOOLEAN::e_boolean_type;
+using ExactTriangles = std::vector<EK::Triangle_3>;
+using ExactTree =
+    CGAL::AABB_tree<CGAL::AABB_traits<EK, CGAL::AABB_triangle_primitive<EK, ExactTriangles::const_iterator>>>;
+
+std::array<EK::Point_3, 3> cornersOf(const EMesh& mesh, FD face) {
+    std::array<EK::Point_3, 3> p;
+    int k = 0;
+    for (const VD v : CGAL::vertices_around_face(mesh.halfedge(face), mesh))
+        p[k++] = mesh.point(v);
+    return p;
+}
 
 K::Triangle_3 triangleOf(const MESH& mesh, std::size_t t) {
     const auto c = mesh.triangle(t);
@@ -159,6 +170,22 @@ private:
         return m_grids[side][0]->containsAlongSlantedRays(point);
     }
     void assemble(RawMesh& result) const;
+    /// The normal of the corefined band's face on which the point lies, if it lies on one.
+    std::optional<EK::Vector_3> onSurface(int side, const EK::Point_3& point) {
+        if (!m_bandTrees[side]) {
+            const EMesh& mesh = m_parts[side].mesh;
+            for (const FD face : mesh.faces()) {
+                const auto p = cornersOf(mesh, face);
+                m_bandTriangles[side].emplace_back(p[0], p[1], p[2]);
+            }
+            m_bandTrees[side].emplace(m_bandTriangles[side].begin(), m_bandTriangles[side].end());
+        }
+        const auto hit = m_bandTrees[side]->any_intersected_primitive(point);
+        if (!hit)
+            return std::nullopt;
+        const EK::Triangle_3& triangle = **hit;
+        return CGAL::normal(triangle[0], triangle[1], triangle[2]);
+    }
 
     const MESH* m_operands[2];
     Type m_type;
@@ -170,6 +197,8 @@ private:
     std::unordered_set<std::uint64_t> m_cutEdges;
     std::vector<Face> m_faces[2];
     std::optional<ParityGrid> m_grids[2][3];
+    std::optional<ExactTree> m_bandTrees[2];
+    std::vector<EK::Triangle_3> m_bandTriangles[2];
 };
 
 OUTCOME BandBoolean::run(RawMesh& result) {
@@ -372,38 +401,47 @@ OUTCOME BandBoolean::classify(int side) {
                 }
             }
 
-    // What is left lies on the other surface, or is enclosed by the cut: its exact centre decides.
-    const EMesh& mine = m_parts[side].mesh;
-    const EMesh& theirs = m_parts[other].mesh;
-    const auto corners = [](const EMesh& mesh, FD face) {
-        std::array<EK::Point_3, 3> p;
-        int k = 0;
-        for (const VD v : CGAL::vertices_around_face(mesh.halfedge(face), mesh))
-            p[k++] = mesh.point(v);
-        return p;
-    };
-    for (Face& face : faces) {
-        if (face.side != Side::unknown)
+    // What is left is enclosed by the cut: regions of faces joined across edges that are not cut, each on one side
+    // or lying on the other surface. The exact centre of one face of each region decides.
+    std::unordered_map<std::size_t, std::size_t> regionOf; // face to the first face of its region
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        if (faces[f].side != Side::unknown || regionOf.contains(f))
             continue;
-        const auto p = corners(mine, face.cut);
-        const EK::Point_3 centre = CGAL::centroid(p[0], p[1], p[2]);
-        const EK::Vector_3 normal = CGAL::normal(p[0], p[1], p[2]);
-        for (const FD candidate : theirs.faces()) {
-            const auto q = corners(theirs, candidate);
-            const EK::Triangle_3 triangle(q[0], q[1], q[2]);
-            if (!CGAL::do_overlap(triangle.bbox(), centre.bbox()) || !triangle.has_on(centre))
-                continue;
-            face.side = CGAL::is_positive(normal * CGAL::normal(q[0], q[1], q[2])) ? Side::onSame : Side::onOpposite;
-            break;
+        regionOf[f] = f;
+        std::vector<std::size_t> stack{f};
+        while (!stack.empty()) {
+            const Face& from = faces[stack.back()];
+            stack.pop_back();
+            for (int j = 0; j < 3; ++j) {
+                const auto edge = MESH::edge_key(from.v[j], from.v[(j + 1) % 3]);
+                if (m_cutEdges.contains(edge))
+                    continue;
+                for (const auto next : cutFacesOfEdge[edge])
+                    if (faces[next].side == Side::unknown && regionOf.try_emplace(next, f).second)
+                        stack.push_back(next);
+            }
         }
-        if (face.side != Side::unknown)
+    }
+    const EMesh& mine = m_parts[side].mesh;
+    std::unordered_map<std::size_t, Side> sideOfRegion;
+    for (const auto& [face, region] : regionOf) {
+        if (face != region)
             continue;
+        const auto p = cornersOf(mine, faces[face].cut);
+        const EK::Point_3 centre = CGAL::centroid(p[0], p[1], p[2]);
+        if (const auto on = onSurface(other, centre)) {
+            const EK::Vector_3 normal = CGAL::normal(p[0], p[1], p[2]);
+            sideOfRegion[region] = CGAL::is_positive(normal * *on) ? Side::onSame : Side::onOpposite;
+            continue;
+        }
         const K::Point_3 rounded(CGAL::to_double(centre.x()), CGAL::to_double(centre.y()), CGAL::to_double(centre.z()));
         const auto inside = contains(other, rounded);
         if (!inside)
             return {OUTCOME::algorithmFailed, "A face enclosed by the cut could not be classified."};
-        face.side = *inside ? Side::inside : Side::outside;
+        sideOfRegion[region] = *inside ? Side::inside : Side::outside;
     }
+    for (const auto& [face, region] : regionOf)
+        faces[face].side = sideOfRegion.at(region);
     return {};
 }
 
