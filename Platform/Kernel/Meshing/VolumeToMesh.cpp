@@ -93,8 +93,17 @@ struct BlockMesh {
     std::size_t crossingCount() const { return positions.size() / 3; }
 };
 
-/// Counts the blocks that a thread has polygonized, so that what it keeps of one block is not read for the next.
-thread_local std::uint32_t tl_polygonizing = 0;
+/// The gradients at a block's samples, kept by each thread for the block it polygonizes. `block` counts the
+/// thread's blocks, so that an entry of one block is not read for the next.
+struct GradientCache {
+    struct Entry {
+        std::uint32_t block = 0;
+        bool valid = false;
+        oru::Vec3d gradient;
+    };
+    std::uint32_t block = 0;
+    std::vector<Entry> entries = std::vector<Entry>(std::size_t(kSpan) * kSpan * kSpan);
+};
 
 std::uint16_t localCode(const Index3& local, int offset) {
     return std::uint16_t(((local[2] * kSpan + local[1]) * kSpan + local[0]) * 8 + offset);
@@ -230,9 +239,12 @@ private:
     }
 
     void sampleBlock(const Index3& first, const Index3& count, std::vector<float>& values) const {
-        thread_local std::vector<oru::Vec3f> points;
-        thread_local std::vector<std::uint32_t> slots;
-        thread_local std::vector<float> results;
+        thread_local std::vector<oru::Vec3f> threadPoints;
+        thread_local std::vector<std::uint32_t> threadSlots;
+        thread_local std::vector<float> threadResults;
+        auto& points = threadPoints;
+        auto& slots = threadSlots;
+        auto& results = threadResults;
         values.assign(std::size_t(kSpan) * kSpan * kSpan, kOutside);
         const Index3 self = m_lattice.blockOf(first);
         // The block's own samples, then those of its far faces, each group with its owner's field.
@@ -273,13 +285,17 @@ private:
     }
 
     void polygonize(const Index3& first, const Index3& count, const std::vector<float>& values, BlockMesh& mesh) const {
-        ++tl_polygonizing;
+        // Thread-local storage is slow to reach from a shared library: it is fetched once for the block.
+        thread_local GradientCache gradientCache;
+        GradientCache& gradients = gradientCache;
+        ++gradients.block;
         const auto at = [&](const Index3& i) { return values[(i[2] * kSpan + i[1]) * kSpan + i[0]]; };
         const float iso = float(m_lattice.iso);
         const auto& cubes = cubeCases();
         // The index of each own crossing by its code, for this block only; reset after use.
         thread_local std::vector<std::int32_t> indexOfCode(std::size_t(kSpan) * kSpan * kSpan * 8, -1);
-        thread_local std::vector<std::pair<int, std::uint8_t>> crossed;
+        thread_local std::vector<std::pair<int, std::uint8_t>> crossedCells;
+        auto& crossed = crossedCells;
         std::int32_t* const indexOf = indexOfCode.data();
         std::array<int, 8> cornerSlot;
         for (int c = 0; c < 8; ++c)
@@ -336,7 +352,7 @@ private:
             const Index3 b{a[0] + o[0], a[1] + o[1], a[2] + o[2]};
             const auto [p, t] = crossing(first, a, b, at(a), at(b));
             mesh.positions.insert(mesh.positions.end(), {float(p.x), float(p.y), float(p.z)});
-            const oru::Vec3d n = normalAt(values, count, a, b, t, at(a) < iso);
+            const oru::Vec3d n = normalAt(values, count, a, b, t, at(a) < iso, gradients);
             mesh.normals.insert(mesh.normals.end(), {float(n.x), float(n.y), float(n.z)});
         }
         // Blocks below find these by code; each keeps its index among the block's own crossings.
@@ -351,8 +367,8 @@ private:
     /// The field's gradient from the block's samples, at the crossing's share of the edge; where the samples say
     /// nothing, the way from the inside end of the edge to the outside end.
     oru::Vec3d normalAt(const std::vector<float>& values, const Index3& count, const Index3& a, const Index3& b,
-                        double t, bool aInside) const {
-        const auto ga = gradientAt(values, count, a), gb = gradientAt(values, count, b);
+                        double t, bool aInside, GradientCache& gradients) const {
+        const auto ga = gradientAt(values, count, a, gradients), gb = gradientAt(values, count, b, gradients);
         if (ga && gb) {
             const oru::Vec3d g = *ga + (*gb - *ga) * t;
             if (oru::length(g) > 0)
@@ -366,18 +382,12 @@ private:
 
     /// The gradient at a sample by differences of its neighbours in the block; none where one is not finite, as
     /// beside the outside layer. Each sample's is worked out once for the block that is being polygonized.
-    std::optional<oru::Vec3d> gradientAt(const std::vector<float>& values, const Index3& count, const Index3& i) const {
-        struct Cached {
-            std::uint32_t block = 0;
-            bool valid = false;
-            oru::Vec3d gradient;
-        };
-        thread_local std::vector<Cached> cache(std::size_t(kSpan) * kSpan * kSpan);
-        const int slot = (i[2] * kSpan + i[1]) * kSpan + i[0];
-        Cached& cached = cache[slot];
-        if (cached.block == tl_polygonizing)
+    std::optional<oru::Vec3d> gradientAt(const std::vector<float>& values, const Index3& count, const Index3& i,
+                                         GradientCache& cache) const {
+        GradientCache::Entry& cached = cache.entries[(i[2] * kSpan + i[1]) * kSpan + i[0]];
+        if (cached.block == cache.block)
             return cached.valid ? std::optional(cached.gradient) : std::nullopt;
-        cached = {tl_polygonizing, true, {}};
+        cached = {cache.block, true, {}};
         for (int axis = 0; axis < 3; ++axis) {
             Index3 low = i, high = i;
             low[axis] = std::max(0, i[axis] - 1);
