@@ -50,6 +50,7 @@ struct Lattice {
     double iso;
     /// The coordinate of each sample along each axis, worked out once so that every block reads the same.
     std::array<std::vector<double>, 3> coordinates;
+    std::array<std::vector<float>, 3> floats; ///< The same, narrowed, as the field is evaluated at them.
 
     Lattice(const OruBBox<double>& box, const Index3& cells, double iso) : box(box), cells(cells), iso(iso) {
         for (int axis = 0; axis < 3; ++axis) {
@@ -60,18 +61,14 @@ struct Lattice {
                                             : i == samples[axis] - 1
                                                 ? box.maxP()[axis]
                                                 : box.minP()[axis] + (i - 0.5) * box.extents()[axis] / cells[axis]);
+            for (double c : coordinates[axis])
+                floats[axis].push_back(float(c));
         }
     }
 
     double coordinate(int axis, int i) const { return coordinates[axis][i]; }
     oru::Vec3d point(const Index3& i) const {
         return {coordinates[0][i[0]], coordinates[1][i[1]], coordinates[2][i[2]]};
-    }
-    bool isPadding(const Index3& i) const {
-        for (int axis = 0; axis < 3; ++axis)
-            if (i[axis] == 0 || i[axis] == samples[axis] - 1)
-                return true;
-        return false;
     }
     std::size_t blockIndex(const Index3& b) const { return (std::size_t(b[2]) * blocks[1] + b[1]) * blocks[0] + b[0]; }
     Index3 blockOf(const Index3& sample) const { return {sample[0] / kBlock, sample[1] / kBlock, sample[2] / kBlock}; }
@@ -254,27 +251,29 @@ private:
             const BlockSide side = sideOf(owner);
             if (side == BlockSide::Outside)
                 continue;
+            // The range of the group, less the outside layer, whose samples keep their value.
             Index3 low, high;
             for (int axis = 0; axis < 3; ++axis) {
-                low[axis] = o[axis] ? kBlock : 0;
-                high[axis] = o[axis] ? std::min(kBlock, count[axis] - 1) : std::min(kBlock - 1, count[axis] - 1);
+                low[axis] = std::max(o[axis] ? kBlock : 0, 1 - first[axis]);
+                high[axis] = std::min(
+                    {o[axis] ? kBlock : kBlock - 1, count[axis] - 1, m_lattice.samples[axis] - 2 - first[axis]});
             }
             points.clear();
             slots.clear();
             for (int z = low[2]; z <= high[2]; ++z)
-                for (int y = low[1]; y <= high[1]; ++y)
+                for (int y = low[1]; y <= high[1]; ++y) {
+                    const auto& xs = m_lattice.floats[0];
+                    const float py = m_lattice.floats[1][first[1] + y], pz = m_lattice.floats[2][first[2] + z];
                     for (int x = low[0]; x <= high[0]; ++x) {
-                        const Index3 sample{first[0] + x, first[1] + y, first[2] + z};
-                        if (m_lattice.isPadding(sample))
-                            continue;
                         const std::uint32_t slot = (z * kSpan + y) * kSpan + x;
                         if (side == BlockSide::Inside) {
                             values[slot] = kInside;
                         } else {
-                            points.push_back(m_lattice.point(sample).as<float>());
+                            points.push_back({xs[first[0] + x], py, pz});
                             slots.push_back(slot);
                         }
                     }
+                }
             if (points.empty())
                 continue;
             results.resize(points.size());
