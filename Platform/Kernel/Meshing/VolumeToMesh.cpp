@@ -300,21 +300,39 @@ private:
         for (int c = 0; c < 8; ++c)
             cornerSlot[c] = ((c >> 2 & 1) * kSpan + (c >> 1 & 1)) * kSpan + (c & 1);
 
-        // First the cells that the surface crosses, so that the lists are made once at their size.
+        // Which samples are inside, a bit for each along a row.
+        std::array<std::uint32_t, kSpan * kSpan> rows{};
+        for (int z = 0; z < count[2]; ++z)
+            for (int y = 0; y < count[1]; ++y) {
+                std::uint32_t bits = 0;
+                const float* row = values.data() + (z * kSpan + y) * kSpan;
+                for (int x = 0; x < count[0]; ++x)
+                    bits |= std::uint32_t(row[x] < iso) << x;
+                rows[z * kSpan + y] = bits;
+            }
+        // Then the cells that the surface crosses, so that the lists are made once at their size.
         crossed.clear();
         std::size_t corners = 0;
+        const int width = std::min(count[0] - 1, kBlock);
+        const std::uint32_t cellsOfRow = (1u << width) - 1;
         for (int z = 0; z + 1 < count[2] && z < kBlock; ++z)
-            for (int y = 0; y + 1 < count[1] && y < kBlock; ++y)
-                for (int x = 0; x + 1 < count[0] && x < kBlock; ++x) {
-                    const int slot = (z * kSpan + y) * kSpan + x;
-                    int inside = 0;
-                    for (int c = 0; c < 8; ++c)
-                        inside |= (values[slot + cornerSlot[c]] < iso) << c;
+            for (int y = 0; y + 1 < count[1] && y < kBlock; ++y) {
+                const std::uint32_t r00 = rows[z * kSpan + y], r10 = rows[z * kSpan + y + 1];
+                const std::uint32_t r01 = rows[(z + 1) * kSpan + y], r11 = rows[(z + 1) * kSpan + y + 1];
+                // A row of cells whose corners are all inside or all outside holds no surface.
+                const std::uint32_t any = (r00 | r10 | r01 | r11), all = (r00 & r10 & r01 & r11);
+                const std::uint32_t span = cellsOfRow | cellsOfRow << 1;
+                if ((any & span) == 0 || (all & span) == span)
+                    continue;
+                for (int x = 0; x < width; ++x) {
+                    const int inside =
+                        int((r00 >> x & 3) | (r10 >> x & 3) << 2 | (r01 >> x & 3) << 4 | (r11 >> x & 3) << 6);
                     if (inside != 0 && inside != 255) {
-                        crossed.emplace_back(slot, std::uint8_t(inside));
+                        crossed.emplace_back((z * kSpan + y) * kSpan + x, std::uint8_t(inside));
                         corners += cubes[inside].size();
                     }
                 }
+            }
         mesh.corners.reserve(corners);
         std::vector<std::uint16_t> own;
         own.reserve(corners / 5);
