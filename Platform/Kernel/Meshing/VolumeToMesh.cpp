@@ -538,8 +538,9 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
             if (normals == VertexNormals::With)
                 std::copy(block.normals.begin(), block.normals.end(), result.normals.begin() + at);
             std::copy(block.corners.begin(), block.corners.end(), result.indices.begin() + 3 * firstTriangle[i]);
+            // Freed here, in parallel, rather than all at once on one thread.
+            blocks[i] = BlockMesh();
         });
-        blocks.clear();
         if (colorField)
             addColours(*colorField, result);
         return result;
