@@ -86,6 +86,6 @@ void EvaluateGyroidInCylinder(benchmark::State& state) {
 }
 
 BENCHMARK(EvaluateGyroidInCylinder)->Unit(benchmark::kMillisecond);
-BENCHMARK(GyroidInCylinder)->Arg(128)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GyroidInCylinder)->Arg(128)->Arg(256)->Arg(512)->MinTime(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

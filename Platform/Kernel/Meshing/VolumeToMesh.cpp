@@ -50,6 +50,7 @@ struct Lattice {
     double iso;
     /// The coordinate of each sample along each axis, worked out once so that every block reads the same.
     std::array<std::vector<double>, 3> coordinates;
+    std::array<std::vector<float>, 3> floats; ///< The same, narrowed, as the field is evaluated at them.
 
     Lattice(const OruBBox<double>& box, const Index3& cells, double iso) : box(box), cells(cells), iso(iso) {
         for (int axis = 0; axis < 3; ++axis) {
@@ -60,18 +61,14 @@ struct Lattice {
                                             : i == samples[axis] - 1
                                                 ? box.maxP()[axis]
                                                 : box.minP()[axis] + (i - 0.5) * box.extents()[axis] / cells[axis]);
+            for (double c : coordinates[axis])
+                floats[axis].push_back(float(c));
         }
     }
 
     double coordinate(int axis, int i) const { return coordinates[axis][i]; }
     oru::Vec3d point(const Index3& i) const {
         return {coordinates[0][i[0]], coordinates[1][i[1]], coordinates[2][i[2]]};
-    }
-    bool isPadding(const Index3& i) const {
-        for (int axis = 0; axis < 3; ++axis)
-            if (i[axis] == 0 || i[axis] == samples[axis] - 1)
-                return true;
-        return false;
     }
     std::size_t blockIndex(const Index3& b) const { return (std::size_t(b[2]) * blocks[1] + b[1]) * blocks[0] + b[0]; }
     Index3 blockOf(const Index3& sample) const { return {sample[0] / kBlock, sample[1] / kBlock, sample[2] / kBlock}; }
@@ -93,8 +90,17 @@ struct BlockMesh {
     std::size_t crossingCount() const { return positions.size() / 3; }
 };
 
-/// Counts the blocks that a thread has polygonized, so that what it keeps of one block is not read for the next.
-thread_local std::uint32_t tl_polygonizing = 0;
+/// The gradients at a block's samples, kept by each thread for the block it polygonizes. `block` counts the
+/// thread's blocks, so that an entry of one block is not read for the next.
+struct GradientCache {
+    struct Entry {
+        std::uint32_t block = 0;
+        bool valid = false;
+        oru::Vec3d gradient;
+    };
+    std::uint32_t block = 0;
+    std::vector<Entry> entries = std::vector<Entry>(std::size_t(kSpan) * kSpan * kSpan);
+};
 
 std::uint16_t localCode(const Index3& local, int offset) {
     return std::uint16_t(((local[2] * kSpan + local[1]) * kSpan + local[0]) * 8 + offset);
@@ -230,9 +236,12 @@ private:
     }
 
     void sampleBlock(const Index3& first, const Index3& count, std::vector<float>& values) const {
-        thread_local std::vector<oru::Vec3f> points;
-        thread_local std::vector<std::uint32_t> slots;
-        thread_local std::vector<float> results;
+        thread_local std::vector<oru::Vec3f> threadPoints;
+        thread_local std::vector<std::uint32_t> threadSlots;
+        thread_local std::vector<float> threadResults;
+        auto& points = threadPoints;
+        auto& slots = threadSlots;
+        auto& results = threadResults;
         values.assign(std::size_t(kSpan) * kSpan * kSpan, kOutside);
         const Index3 self = m_lattice.blockOf(first);
         // The block's own samples, then those of its far faces, each group with its owner's field.
@@ -242,27 +251,29 @@ private:
             const BlockSide side = sideOf(owner);
             if (side == BlockSide::Outside)
                 continue;
+            // The range of the group, less the outside layer, whose samples keep their value.
             Index3 low, high;
             for (int axis = 0; axis < 3; ++axis) {
-                low[axis] = o[axis] ? kBlock : 0;
-                high[axis] = o[axis] ? std::min(kBlock, count[axis] - 1) : std::min(kBlock - 1, count[axis] - 1);
+                low[axis] = std::max(o[axis] ? kBlock : 0, 1 - first[axis]);
+                high[axis] = std::min(
+                    {o[axis] ? kBlock : kBlock - 1, count[axis] - 1, m_lattice.samples[axis] - 2 - first[axis]});
             }
             points.clear();
             slots.clear();
             for (int z = low[2]; z <= high[2]; ++z)
-                for (int y = low[1]; y <= high[1]; ++y)
+                for (int y = low[1]; y <= high[1]; ++y) {
+                    const auto& xs = m_lattice.floats[0];
+                    const float py = m_lattice.floats[1][first[1] + y], pz = m_lattice.floats[2][first[2] + z];
                     for (int x = low[0]; x <= high[0]; ++x) {
-                        const Index3 sample{first[0] + x, first[1] + y, first[2] + z};
-                        if (m_lattice.isPadding(sample))
-                            continue;
                         const std::uint32_t slot = (z * kSpan + y) * kSpan + x;
                         if (side == BlockSide::Inside) {
                             values[slot] = kInside;
                         } else {
-                            points.push_back(m_lattice.point(sample).as<float>());
+                            points.push_back({xs[first[0] + x], py, pz});
                             slots.push_back(slot);
                         }
                     }
+                }
             if (points.empty())
                 continue;
             results.resize(points.size());
@@ -273,33 +284,55 @@ private:
     }
 
     void polygonize(const Index3& first, const Index3& count, const std::vector<float>& values, BlockMesh& mesh) const {
-        ++tl_polygonizing;
+        // Thread-local storage is slow to reach from a shared library: it is fetched once for the block.
+        thread_local GradientCache gradientCache;
+        GradientCache& gradients = gradientCache;
+        ++gradients.block;
         const auto at = [&](const Index3& i) { return values[(i[2] * kSpan + i[1]) * kSpan + i[0]]; };
         const float iso = float(m_lattice.iso);
         const auto& cubes = cubeCases();
         // The index of each own crossing by its code, for this block only; reset after use.
         thread_local std::vector<std::int32_t> indexOfCode(std::size_t(kSpan) * kSpan * kSpan * 8, -1);
-        thread_local std::vector<std::pair<int, std::uint8_t>> crossed;
+        thread_local std::vector<std::pair<int, std::uint8_t>> crossedCells;
+        auto& crossed = crossedCells;
         std::int32_t* const indexOf = indexOfCode.data();
         std::array<int, 8> cornerSlot;
         for (int c = 0; c < 8; ++c)
             cornerSlot[c] = ((c >> 2 & 1) * kSpan + (c >> 1 & 1)) * kSpan + (c & 1);
 
-        // First the cells that the surface crosses, so that the lists are made once at their size.
+        // Which samples are inside, a bit for each along a row.
+        std::array<std::uint32_t, kSpan * kSpan> rows{};
+        for (int z = 0; z < count[2]; ++z)
+            for (int y = 0; y < count[1]; ++y) {
+                std::uint32_t bits = 0;
+                const float* row = values.data() + (z * kSpan + y) * kSpan;
+                for (int x = 0; x < count[0]; ++x)
+                    bits |= std::uint32_t(row[x] < iso) << x;
+                rows[z * kSpan + y] = bits;
+            }
+        // Then the cells that the surface crosses, so that the lists are made once at their size.
         crossed.clear();
         std::size_t corners = 0;
+        const int width = std::min(count[0] - 1, kBlock);
+        const std::uint32_t cellsOfRow = (1u << width) - 1;
         for (int z = 0; z + 1 < count[2] && z < kBlock; ++z)
-            for (int y = 0; y + 1 < count[1] && y < kBlock; ++y)
-                for (int x = 0; x + 1 < count[0] && x < kBlock; ++x) {
-                    const int slot = (z * kSpan + y) * kSpan + x;
-                    int inside = 0;
-                    for (int c = 0; c < 8; ++c)
-                        inside |= (values[slot + cornerSlot[c]] < iso) << c;
+            for (int y = 0; y + 1 < count[1] && y < kBlock; ++y) {
+                const std::uint32_t r00 = rows[z * kSpan + y], r10 = rows[z * kSpan + y + 1];
+                const std::uint32_t r01 = rows[(z + 1) * kSpan + y], r11 = rows[(z + 1) * kSpan + y + 1];
+                // A row of cells whose corners are all inside or all outside holds no surface.
+                const std::uint32_t any = (r00 | r10 | r01 | r11), all = (r00 & r10 & r01 & r11);
+                const std::uint32_t span = cellsOfRow | cellsOfRow << 1;
+                if ((any & span) == 0 || (all & span) == span)
+                    continue;
+                for (int x = 0; x < width; ++x) {
+                    const int inside =
+                        int((r00 >> x & 3) | (r10 >> x & 3) << 2 | (r01 >> x & 3) << 4 | (r11 >> x & 3) << 6);
                     if (inside != 0 && inside != 255) {
-                        crossed.emplace_back(slot, std::uint8_t(inside));
+                        crossed.emplace_back((z * kSpan + y) * kSpan + x, std::uint8_t(inside));
                         corners += cubes[inside].size();
                     }
                 }
+            }
         mesh.corners.reserve(corners);
         std::vector<std::uint16_t> own;
         own.reserve(corners / 5);
@@ -336,7 +369,7 @@ private:
             const Index3 b{a[0] + o[0], a[1] + o[1], a[2] + o[2]};
             const auto [p, t] = crossing(first, a, b, at(a), at(b));
             mesh.positions.insert(mesh.positions.end(), {float(p.x), float(p.y), float(p.z)});
-            const oru::Vec3d n = normalAt(values, count, a, b, t, at(a) < iso);
+            const oru::Vec3d n = normalAt(values, count, a, b, t, at(a) < iso, gradients);
             mesh.normals.insert(mesh.normals.end(), {float(n.x), float(n.y), float(n.z)});
         }
         // Blocks below find these by code; each keeps its index among the block's own crossings.
@@ -351,8 +384,8 @@ private:
     /// The field's gradient from the block's samples, at the crossing's share of the edge; where the samples say
     /// nothing, the way from the inside end of the edge to the outside end.
     oru::Vec3d normalAt(const std::vector<float>& values, const Index3& count, const Index3& a, const Index3& b,
-                        double t, bool aInside) const {
-        const auto ga = gradientAt(values, count, a), gb = gradientAt(values, count, b);
+                        double t, bool aInside, GradientCache& gradients) const {
+        const auto ga = gradientAt(values, count, a, gradients), gb = gradientAt(values, count, b, gradients);
         if (ga && gb) {
             const oru::Vec3d g = *ga + (*gb - *ga) * t;
             if (oru::length(g) > 0)
@@ -366,18 +399,12 @@ private:
 
     /// The gradient at a sample by differences of its neighbours in the block; none where one is not finite, as
     /// beside the outside layer. Each sample's is worked out once for the block that is being polygonized.
-    std::optional<oru::Vec3d> gradientAt(const std::vector<float>& values, const Index3& count, const Index3& i) const {
-        struct Cached {
-            std::uint32_t block = 0;
-            bool valid = false;
-            oru::Vec3d gradient;
-        };
-        thread_local std::vector<Cached> cache(std::size_t(kSpan) * kSpan * kSpan);
-        const int slot = (i[2] * kSpan + i[1]) * kSpan + i[0];
-        Cached& cached = cache[slot];
-        if (cached.block == tl_polygonizing)
+    std::optional<oru::Vec3d> gradientAt(const std::vector<float>& values, const Index3& count, const Index3& i,
+                                         GradientCache& cache) const {
+        GradientCache::Entry& cached = cache.entries[(i[2] * kSpan + i[1]) * kSpan + i[0]];
+        if (cached.block == cache.block)
             return cached.valid ? std::optional(cached.gradient) : std::nullopt;
-        cached = {tl_polygonizing, true, {}};
+        cached = {cache.block, true, {}};
         for (int axis = 0; axis < 3; ++axis) {
             Index3 low = i, high = i;
             low[axis] = std::max(0, i[axis] - 1);
@@ -511,8 +538,9 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
             if (normals == VertexNormals::With)
                 std::copy(block.normals.begin(), block.normals.end(), result.normals.begin() + at);
             std::copy(block.corners.begin(), block.corners.end(), result.indices.begin() + 3 * firstTriangle[i]);
+            // Freed here, in parallel, rather than all at once on one thread.
+            blocks[i] = BlockMesh();
         });
-        blocks.clear();
         if (colorField)
             addColours(*colorField, result);
         return result;

@@ -100,13 +100,14 @@ TEST_F(VolumeToMesh, RandomFieldsGiveWatertightSurfacesWithManyShells) {
     }
 }
 
-TEST_F(VolumeToMesh, SamplesExactlyOnTheSurfaceCountAsOutside) {
+TEST_F(VolumeToMesh, SamplesExactlyOnTheSurfaceOrNotANumberCountAsOutside) {
     // Samples fall on every quarter from -1 to 1, where these fields vanish exactly or nearly.
     const OruBBox<double> box{-1.125, -1.125, -1.125, 1.125, 1.125, 1.125};
     auto* node = add(graph(), "FunctionVectorToScalar");
     feed(graph(), ChannelDescriptor::boundary_sdf(), node);
-    for (const char* formula : {"sin(x*pi2)*cos(y*pi2) + sin(y*pi2)*cos(z*pi2) + sin(z*pi2)*cos(x*pi2)", "x*y*z",
-                                "select(x, 0, 1, 0) * (x*x + y*y - 0.25)", "floor(4*x) - floor(4*y)"}) {
+    for (const char* formula :
+         {"sin(x*pi2)*cos(y*pi2) + sin(y*pi2)*cos(z*pi2) + sin(z*pi2)*cos(x*pi2)", "x*y*z",
+          "select(x, 0, 1, 0) * (x*x + y*y - 0.25)", "floor(4*x) - floor(4*y)", "sqrt(x) - 0.5"}) {
         ASSERT_TRUE(node->node_properties().set("function", formula));
         const auto field = volume->get_evaluator(ChannelDescriptor::boundary_sdf()).value;
         const TriMeshData result = mesh(field, box, 9);
