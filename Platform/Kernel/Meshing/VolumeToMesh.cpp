@@ -21,7 +21,6 @@
 #include <atomic>
 #include <limits>
 #include <optional>
-#include <thread>
 
 namespace orusdk {
 namespace {
@@ -468,6 +467,9 @@ void addColours(const Evaluator& colours, TriMeshData& mesh) {
     });
 }
 
+/// How often the caller hears of the extraction's progress.
+constexpr std::size_t kProgressWaves = 32;
+
 } // namespace
 
 Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorField, const OruBBox<double>& box,
@@ -482,9 +484,7 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
 
     const Lattice lattice(box, resolution, isoValue);
 
-    const auto caller = std::this_thread::get_id();
     std::atomic<bool> cancelled{false};
-    std::atomic<std::size_t> finished{0};
     auto [outcome, mesh] = attempt([&] {
         Extraction extraction(*field, lattice);
         extraction.classify(cancelled);
@@ -494,14 +494,18 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
             return Index3{int(i % lattice.blocks[0]), int(i / lattice.blocks[0] % lattice.blocks[1]),
                           int(i / (std::size_t(lattice.blocks[0]) * lattice.blocks[1]))};
         };
-        tbb::parallel_for(std::size_t(0), total, [&](std::size_t i) {
-            if (cancelled)
-                return;
-            blocks[i] = extraction.extract(blockAt(i));
-            const std::size_t done = ++finished;
-            if (progress && std::this_thread::get_id() == caller && !progress(double(done) / double(total)))
+        // The blocks go in waves, and between two waves the calling thread hears how far the work has come: so it
+        // hears it a fixed number of times, on any number of threads, and a cancel takes effect within one wave.
+        const std::size_t wave = std::max<std::size_t>(1, (total + kProgressWaves - 1) / kProgressWaves);
+        for (std::size_t first = 0; first < total && !cancelled; first += wave) {
+            const std::size_t last = std::min(total, first + wave);
+            tbb::parallel_for(first, last, [&](std::size_t i) {
+                if (!cancelled)
+                    blocks[i] = extraction.extract(blockAt(i));
+            });
+            if (progress && !progress(double(last) / double(total)))
                 cancelled = true;
-        });
+        }
         if (cancelled)
             throw Failure("Surface extraction was cancelled.");
 
