@@ -3,6 +3,7 @@
 #include "Platform/Host/Base/Alert.h"
 #include "Platform/Host/DataModel/DataModelCallback.h"
 #include "Platform/Host/DataModel/Register.h"
+#include "VolField/OruInterop/OruRefSDFCurve.h"
 #include "VolField/OruInterop/OruRefSDFCustom.h"
 #include "VolField/OruInterop/OruRefSDFMesh.h"
 #include "VolField/OruInterop/OruRefSDFPoint.h"
@@ -96,6 +97,11 @@ void OruRefWrapper::makeRefFromPoint(const RkGePoint3d& point) {
     m_refType = Point;
 }
 
+void OruRefWrapper::makeRefFromCurve(const RkGeCurve3d* curve) {
+    m_oruRef = std::make_shared<OruRefSDFCurve>(curve, uuid());
+    m_refType = Curve;
+}
+
 void OruRefWrapper::makeRefFromTransformMatrix(const RkGeMatrix3d& matrix) {
     m_oruRef = std::make_shared<OruRefTransform>(matrix, uuid());
     m_refType = Transform;
@@ -112,6 +118,7 @@ bool OruRefWrapper::createOruRefFromPersistedState(const std::vector<std::uint8_
     switch (m_refType) {
     case Mesh: m_oruRef = std::make_shared<OruRefSDFMesh>(bytes, uuid()); break;
     case Point: m_oruRef = std::make_shared<OruRefSDFPoint>(bytes, uuid()); break;
+    case Curve: m_oruRef = std::make_shared<OruRefSDFCurve>(bytes, uuid()); break;
     case Transform: m_oruRef = std::make_shared<OruRefTransform>(bytes, uuid()); break;
     case Custom: m_oruRef = std::make_shared<OruRefSDFCustom>(bytes, uuid()); break;
     default: break;

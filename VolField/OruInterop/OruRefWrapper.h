@@ -18,6 +18,7 @@
 
 class BODY;
 class FACE;
+class RkGeCurve3d;
 namespace ZaMesh::MREP {
 class IMeshBody;
 }
@@ -93,6 +94,7 @@ public:
     bool makeRefFromMeshBody(const ZaMesh::MREP::IMeshBody* meshBody);
     bool makeRefFromMeshFaceGroup(const ZaMesh::MREP::IMeshBody* meshBody, const std::uint64_t& faceGroupId);
     void makeRefFromPoint(const RkGePoint3d& point);
+    void makeRefFromCurve(const RkGeCurve3d* curve);
     void makeRefFromTransformMatrix(const RkGeMatrix3d& matrix);
     void makeRefFromCustomSDFCallback(const std::string& id);
     void setRefHash(std::uint64_t hash) { m_refHash = hash; }

@@ -1,4 +1,5 @@
 // The wrapper's references to the design's own geometry, their keys and their content hashes.
+#include "Platform/Geometry/RkGePolyline3d.h"
 #include "Platform/Host/Base/Utility.h"
 #include "Platform/Host/Base/Uuid.h"
 #include "Platform/Host/Body/Body.h"
@@ -6,6 +7,8 @@
 #include "Platform/Host/Component/ComponentInstance.h"
 #include "Platform/Host/Component/OccurrencePath.h"
 #include "Platform/Host/DataModel/Asset.h"
+#include "Platform/Host/Geometry/Geometry3D.h"
+#include "Platform/Host/Geometry/Sketch.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "Platform/Modeller/BODY.h"
 #include "VolField/Mesh/IndexedMeshBuilder.h"
@@ -102,6 +105,23 @@ Zo::StrongRefCreator<OruRefWrapper> OruRefWrapper::makeFromObjectPath(const Zo::
         return wrapper;
     wrapper->m_refHash = createHashFromObjectPath(path);
     Zo::Entity* leaf = path.leaf();
+    if (const auto* point = Zo::query<Zo::Geometry::Point3D>(leaf)) {
+        wrapper->makeRefFromPoint(Zo::Geometry::sketchTransform(path) * point->point());
+        return wrapper;
+    }
+    if (const auto* point = Zo::query<Zo::Geometry::WorkPoint>(leaf)) {
+        wrapper->makeRefFromPoint(point->point());
+        return wrapper;
+    }
+    if (const auto* curve = Zo::query<Zo::Geometry::Curve3D>(leaf)) {
+        const RkGeMatrix3d placement = Zo::Geometry::sketchTransform(path);
+        std::vector<RkGePoint3d> points = curve->points();
+        for (RkGePoint3d& p : points)
+            p = placement * p;
+        const RkGePolyline3d polyline(std::move(points));
+        wrapper->makeRefFromCurve(&polyline);
+        return wrapper;
+    }
     if (auto* body = Zo::query<Zo::BREP::Body>(leaf)) {
         if (!path.isQualifiedAndPoppable()) {
             wrapper->makeRefFromBREPBody(body->getEntityPtr());

@@ -1,5 +1,7 @@
 // Registering the design's own geometry: bodies, faces, vertices, mesh bodies and occurrences.
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
+#include "Platform/Host/Geometry/Geometry3D.h"
+#include "Platform/Host/Geometry/Sketch.h"
 #include "Platform/Modeller/BODY.h"
 #include "Platform/Modeller/ENTITY.h"
 #include "Platform/Modeller/JVNInterface.h"
@@ -111,6 +113,37 @@ TEST_F(StoreInAssembly, RegisteredGeometryMeasuresTheSameAfterSaveAndOpen) {
     }
     EXPECT_EQ(store->ensureRefFromObjectPath(viewOf(*opened).bodyPath(), 0), body)
         << "the opened body is the same geometry, so it keeps its reference";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoreInAssembly, AConstructionCurveIsRebuiltAtEveryRegistrationAndMeasuresAfterOpening) {
+    Zo::CommonData::CommonBaseGroupEntity& construction = *view().bracket->constructionGeometry();
+    Zo::Geometry::Sketch* sketch = Zo::Geometry::Sketch::make(construction, RkGeMatrix3d::translation({0, 0, 5}));
+    Zo::Geometry::Curve3D* curve = Zo::Geometry::Curve3D::make(*sketch, {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
+    ASSERT_TRUE(curve);
+    Zo::ObjectPath curvePath = view().bodyPath();
+    curvePath.pop_to(view().bracket);
+    curvePath.push(&construction);
+    curvePath.push(sketch);
+    curvePath.push(curve);
+
+    const orusdk::OruUuid uuid = m_store->ensureRefFromObjectPath(curvePath, 0);
+    ASSERT_FALSE(uuid.is_nil());
+    const auto first = m_store->getRef(uuid);
+    // A construction curve has no content hash: it is never up to date, and is built again under its uuid.
+    EXPECT_EQ(m_store->ensureRefFromObjectPath(curvePath, 0), uuid);
+    EXPECT_NE(m_store->getRef(uuid), first);
+    // The sketch lifts the curve 5 up.
+    EXPECT_NEAR(distanceAt(*m_store, uuid, {1, 0, 5}), 0, 1e-9);
+    EXPECT_NEAR(distanceAt(*m_store, uuid, {1, 0, 0}), 5, 1e-9);
+
+    auto opened = reopen();
+    OruRefStore* store = storeOf(*opened);
+    ASSERT_TRUE(store);
+    EXPECT_NEAR(distanceAt(*store, uuid, {3, 2, 6}), 1, 1e-9);
 }
 
 } // namespace

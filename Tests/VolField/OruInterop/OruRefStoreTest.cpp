@@ -125,12 +125,18 @@ TEST_F(OruRefStoreTest, AddsOnlyCachedReferencesThatBuild) {
     EXPECT_TRUE(m_store->objectToUuidMap().empty());
     EXPECT_TRUE(m_store->getRef(orusdk::OruUuid::from_string(placed)));
 
-    std::vector<std::uint8_t> curveBytes{1, 2, 3, 4};
+    // A curve's bytes always make a curve reference, if one without a curve; bytes of no kind make none.
+    std::vector<std::uint8_t> curveBytes{0x0F, 0, 0, 0};
     const auto curve = OruRefWrapper::makeFromCachedRef(m_store.get(), orusdk::OruUuid::generate(),
                                                         CachedRef(CachedRef::Curve, curveBytes));
     EXPECT_EQ(curve->refType(), OruRefWrapper::Curve);
-    EXPECT_FALSE(curve->isValid());
-    EXPECT_EQ(curve->persistedRefBuffer().size(), 4u);
+    EXPECT_TRUE(curve->isValid());
+    std::vector<std::uint8_t> otherBytes{1, 2, 3, 4};
+    const auto other = OruRefWrapper::makeFromCachedRef(m_store.get(), orusdk::OruUuid::generate(),
+                                                        CachedRef(CachedRef::None, otherBytes));
+    EXPECT_EQ(other->refType(), OruRefWrapper::None);
+    EXPECT_FALSE(other->isValid());
+    EXPECT_EQ(other->persistedRefBuffer().size(), 4u);
 }
 
 TEST_F(OruRefStoreTest, ADerivedStoreKeepsTheUuidsAndSharesCallbacks) {
