@@ -3,6 +3,10 @@
 
 #include "Platform/Geometry/RkGePoint3d.h"
 
+#include <memory>
+
+class RkGeCurve3d;
+
 class BODY;
 
 /// Any entity of the modeller. Entities are owned by their body and live as long as its current shape.
@@ -45,6 +49,9 @@ public:
     EDGE(BODY* body, int index) : SUB_ENTITY(body, index) {}
     Kind kind() const override { return Kind::edge; }
     double length() const;
+    /// The edge's curve, bounded by the edge: a straight edge as the segment between its ends, a circular or
+    /// elliptical one as its arc, any other as a spline. Null for an edge without a curve, as at a pole.
+    std::unique_ptr<RkGeCurve3d> curve() const;
 };
 
 class VERTEX final : public SUB_ENTITY {

@@ -1,4 +1,5 @@
 // The wrapper's references to the design's own geometry, their keys and their content hashes.
+#include "Platform/Geometry/RkGeCurve3d.h"
 #include "Platform/Geometry/RkGePolyline3d.h"
 #include "Platform/Host/Base/Utility.h"
 #include "Platform/Host/Base/Uuid.h"
@@ -133,6 +134,8 @@ Zo::StrongRefCreator<OruRefWrapper> OruRefWrapper::makeFromObjectPath(const Zo::
         else if (auto* vertex = dynamic_cast<VERTEX*>(entity);
                  vertex && std::ranges::find(kVertexClientTypes, path.leafClientType()) != std::end(kVertexClientTypes))
             wrapper->makeRefFromPoint(vertex->position());
+        else if (const auto* edge = dynamic_cast<EDGE*>(entity))
+            wrapper->makeRefFromCurve(edge->curve().get());
         return wrapper;
     }
     if (const auto* mesh = dynamic_cast<const ZaMesh::MREP::IMeshBody*>(leaf)) {

@@ -1,4 +1,5 @@
 // Registering the design's own geometry: bodies, faces, vertices, mesh bodies and occurrences.
+#include "Platform/Geometry/RkGeCircArc3d.h"
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
 #include "Platform/Host/Geometry/Geometry3D.h"
 #include "Platform/Host/Geometry/Sketch.h"
@@ -6,6 +7,7 @@
 #include "Platform/Modeller/ENTITY.h"
 #include "Platform/Modeller/JVNInterface.h"
 #include "Tests/Platform/Host/Component/Assembly.h"
+#include "VolField/OruInterop/OruRefSDFCurve.h"
 #include "VolField/OruInterop/OruRefSDFMesh.h"
 #include "VolField/OruInterop/OruRefSDFPoint.h"
 #include "VolField/OruInterop/OruRefStore.h"
@@ -93,6 +95,23 @@ TEST_F(StoreInAssembly, FacesVerticesMeshBodiesAndOccurrencesEachGetTheirKindOfR
 
     EXPECT_TRUE(m_store->ensureRefFromObjectPath(Zo::ObjectPath(), 0).is_nil());
     EXPECT_EQ(m_store->refMap().size(), 4u);
+
+    // Every edge of the block with a peg is a curve; the peg's two rims are circles of radius 3 about (5, 5).
+    int circles = 0;
+    for (const EDGE* edge : solid->edges()) {
+        const orusdk::OruUuid uuid =
+            m_store->ensureRefFromObjectPath(parts.bodyPath(Zo::BREP::Body::qualifierOf(edge)), 0);
+        const auto curve = std::dynamic_pointer_cast<OruRefSDFCurve>(m_store->getRef(uuid));
+        ASSERT_TRUE(curve && curve->geometry());
+        EXPECT_NEAR(curve->getEvaluator().length, edge->length(), 1e-6 * edge->length());
+        if (const auto* rim = dynamic_cast<const RkGeCircArc3d*>(curve->geometry())) {
+            ++circles;
+            const RkGePoint3d centre = rim->center();
+            EXPECT_NEAR(centre.distanceTo({5, 5, centre.z}), 0, 1e-9);
+            EXPECT_NEAR(distanceAt(*m_store, uuid, {centre.x, centre.y, centre.z}), 3, 1e-6);
+        }
+    }
+    EXPECT_EQ(circles, 2);
 }
 
 TEST_F(StoreInAssembly, RegisteredGeometryMeasuresTheSameAfterSaveAndOpen) {
