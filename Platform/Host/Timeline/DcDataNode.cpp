@@ -1,0 +1,22 @@
+#include "Platform/Host/Timeline/DcDataNode.h"
+
+#include "Platform/Host/Timeline/DcFeature.h"
+
+#include <algorithm>
+
+namespace Za::DesignCapture {
+
+void DcDataNode::addParentFeature(Zo::PassiveRef<DcFeature> feature) {
+    if (feature && std::ranges::find(m_parentFeatures, feature) == m_parentFeatures.end())
+        m_parentFeatures.push_back(std::move(feature));
+}
+
+void DcDataNode::removeParentFeature() {
+    m_parentFeatures.clear();
+}
+
+void DcDataNode::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {
+    addMember(set, "parentFeatures", m_parentFeatures);
+}
+
+} // namespace Za::DesignCapture

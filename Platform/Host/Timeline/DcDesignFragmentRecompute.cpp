@@ -1,0 +1,200 @@
+// The engine of the timeline: which features a change touches, and the rolls and computes that follow.
+#include "Platform/Host/Base/Status.h"
+#include "Platform/Host/Timeline/DcDataNode.h"
+#include "Platform/Host/Timeline/DcDependencies.h"
+#include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "Platform/Host/Timeline/DcFeature.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Za::DesignCapture {
+namespace {
+
+using DcServer::eDcComputeFailed;
+using DcServer::eDcComputeNotComputed;
+
+/// Whether a node must compute again: it was edited, or it reads, directly or through data nodes, an edited node
+/// or a feature that computed in this run. A feature also reads the data nodes it owns.
+class Marking {
+public:
+    Marking(const std::vector<Zo::StrongRef<Zo::Managed::ManagedEntity>>& nodes,
+            const std::set<const DcFeature*>& computed)
+        : m_computed(computed) {
+        for (const auto& node : nodes)
+            if (const auto* data = dynamic_cast<const DcDataNode*>(node.get()))
+                for (const auto& owner : data->parentFeatures())
+                    m_owned.emplace(owner.get(), data);
+    }
+
+    bool touched(const DcNode& node) {
+        std::set<const DcNode*> visiting;
+        return touched(node, visiting);
+    }
+
+private:
+    bool touched(const DcNode& node, std::set<const DcNode*>& visiting) {
+        // A cycle adds nothing: each node on it is judged by the rest of its inputs.
+        if (node.isEdited() || !visiting.insert(&node).second)
+            return node.isEdited();
+        DcDependencies dependencies;
+        node.getPredecessors(dependencies);
+        for (const auto& [predecessor, type] : dependencies.entries()) {
+            if (!predecessor || predecessor.get() == &node)
+                continue;
+            if (const auto* feature = dynamic_cast<const DcFeature*>(predecessor.get())) {
+                if (m_computed.contains(feature))
+                    return true;
+            } else if (touched(*predecessor, visiting)) {
+                return true;
+            }
+        }
+        const auto [begin, end] = m_owned.equal_range(dynamic_cast<const DcFeature*>(&node));
+        return std::any_of(begin, end, [&](const auto& owned) { return touched(*owned.second, visiting); });
+    }
+
+    const std::set<const DcFeature*>& m_computed;
+    std::multimap<const DcFeature*, const DcDataNode*> m_owned;
+};
+
+bool hasNothingToUndo(const DcFeature& feature) {
+    return feature.computeStatus() == eDcComputeNotComputed || feature.computeStatus() == eDcComputeFailed;
+}
+
+} // namespace
+
+std::vector<DcFeature*> DcDesignFragment::liveFeatures() const {
+    std::vector<DcFeature*> features;
+    for (const auto& feature : m_features.m_all)
+        if (feature)
+            features.push_back(feature.get());
+    return features;
+}
+
+std::size_t DcDesignFragment::indexOf(const DcFeature& feature) const {
+    const auto found = std::ranges::find(m_features.m_all, &feature, &Zo::PassiveRef<DcFeature>::get);
+    return static_cast<std::size_t>(found - m_features.m_all.begin());
+}
+
+void DcDesignFragment::settled(DcNode& node) {
+    m_settled.emplace_back(&node);
+}
+
+bool DcDesignFragment::wasSettled(const DcNode& node) const {
+    return std::ranges::find(m_settled, &node, &Zo::PassiveRef<DcNode>::get) != m_settled.end();
+}
+
+void DcDesignFragment::run(std::size_t end) {
+    const bool wasRunning = std::exchange(m_running, true);
+    // Features gone from the list (their entity destroyed) drop out here.
+    std::erase_if(m_features.m_all, [](const Zo::PassiveRef<DcFeature>& feature) { return !feature; });
+    const std::vector<DcFeature*> features = liveFeatures();
+    end = std::min(end, features.size());
+    std::set<const DcFeature*> computed;
+    Marking marking(m_nodes->children(), computed);
+
+    // A failed feature in place stays as it is until something touches it.
+    std::size_t first = 0;
+    while (first < end && !features[first]->isRolledBack() &&
+           features[first]->computeStatus() != eDcComputeNotComputed && !marking.touched(*features[first]))
+        ++first;
+    rollBackFrom(first);
+
+    for (std::size_t index = first; index < end; ++index) {
+        DcFeature& feature = *features[index];
+        // A failed feature has no result to bring back: it computes again.
+        if (marking.touched(feature) || hasNothingToUndo(feature)) {
+            compute(feature);
+            computed.insert(&feature);
+        } else {
+            rollForward(feature);
+        }
+    }
+    m_end = static_cast<unsigned>(end);
+
+    // What computed now is new input to the features beyond the end: they compute when they come forward.
+    for (std::size_t index = end; index < features.size(); ++index)
+        if (marking.touched(*features[index]))
+            features[index]->m_edited = true;
+    // An edited data node has been read once every feature that owns it computed.
+    for (const auto& node : m_nodes->children())
+        if (auto* data = dynamic_cast<DcDataNode*>(node.get()); data && !data->parentFeatures().empty())
+            if (std::ranges::all_of(data->parentFeatures(),
+                                    [&](const auto& owner) { return owner && computed.contains(owner.get()); }))
+                static_cast<DcNode*>(data)->m_edited = false;
+    m_running = wasRunning;
+}
+
+void DcDesignFragment::deleteFeature(DcFeature& feature) {
+    const std::size_t index = indexOf(feature);
+    if (index >= m_features.m_all.size())
+        return;
+    const Zo::StrongRef<DcFeature> held(&feature);
+    rollBackFrom(index);
+
+    // Read as if it had computed, the deleted feature touches exactly the features that depended on it.
+    const std::set<const DcFeature*> gone{&feature};
+    Marking marking(m_nodes->children(), gone);
+    for (DcFeature* later : liveFeatures())
+        if (later != &feature && indexOf(*later) > index && marking.touched(*later))
+            later->m_edited = true;
+
+    const std::vector<Zo::StrongRef<Zo::Managed::ManagedEntity>> nodes = m_nodes->children();
+    for (const auto& node : nodes)
+        if (auto* data = dynamic_cast<DcDataNode*>(node.get())) {
+            const bool owned = std::erase(data->m_parentFeatures, Zo::PassiveRef<DcFeature>(&feature)) > 0;
+            if (owned && data->m_parentFeatures.empty())
+                removeNode(data);
+        }
+    removeNode(&feature);
+    scheduleRecompute();
+}
+
+void DcDesignFragment::rollBackFrom(std::size_t index) {
+    const std::vector<DcFeature*> features = liveFeatures();
+    for (std::size_t at = features.size(); at-- > index;)
+        if (!features[at]->isRolledBack())
+            rollBack(*features[at]);
+}
+
+void DcDesignFragment::rollBack(DcFeature& feature) {
+    DcServer::DcRollContext context{.backwards = true, .nothingToUndo = hasNothingToUndo(feature)};
+    Zo::Status status;
+    feature.roll(status, context);
+    feature.m_rolledBack = true;
+    settled(feature);
+    // A roll that fails leaves a result that cannot be trusted: the feature computes when it comes forward.
+    if (status.isError()) {
+        feature.m_computeStatus = eDcComputeFailed;
+        feature.m_statusMessage = status.toString();
+    }
+}
+
+void DcDesignFragment::rollForward(DcFeature& feature) {
+    DcServer::DcRollContext context{.backwards = false, .nothingToUndo = false};
+    Zo::Status status;
+    feature.roll(status, context);
+    feature.m_rolledBack = false;
+    settled(feature);
+    if (status.isError()) {
+        feature.m_computeStatus = eDcComputeFailed;
+        feature.m_statusMessage = status.toString();
+    }
+}
+
+void DcDesignFragment::compute(DcFeature& feature) {
+    // A feature that was never computed has had no roll yet: it gets one, so that every compute follows a roll back.
+    if (feature.computeStatus() == eDcComputeNotComputed)
+        rollBack(feature);
+    Zo::Status status;
+    feature.compute(status);
+    feature.m_computeStatus = status.isError()     ? eDcComputeFailed
+                              : status.isWarning() ? DcServer::eDcComputeWarning
+                                                   : DcServer::eDcComputeOk;
+    feature.m_statusMessage = status.toString();
+    feature.m_rolledBack = false;
+    feature.m_edited = false;
+    settled(feature);
+}
+
+} // namespace Za::DesignCapture

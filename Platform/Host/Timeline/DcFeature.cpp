@@ -1,0 +1,27 @@
+#include "Platform/Host/Timeline/DcFeature.h"
+
+#include "Platform/Host/Timeline/DcDesignFragment.h"
+
+namespace Za::DesignCapture {
+
+void DcFeature::roll(Zo::Status& /*status*/, DcServer::DcRollContext& context) {
+    m_rolledBack = context.backwards;
+}
+
+void DcFeature::getEntityObjectPaths(const Zo::ObjectPath& /*path*/, std::vector<Zo::ObjectPath>& /*out*/) {}
+
+void DcFeature::onPostCreation() {
+    DcNode::onPostCreation();
+    if (DcDesignFragment* fragment = designFragment())
+        fragment->insertAtEnd(*this);
+}
+
+void DcFeature::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {
+    addMember(set, "name", m_name);
+    addMember(set, "suppressed", m_suppressed);
+    addMember(set, "rolledBack", m_rolledBack);
+    addMember(set, "computeStatus", m_computeStatus);
+    addMember(set, "statusMessage", m_statusMessage);
+}
+
+} // namespace Za::DesignCapture

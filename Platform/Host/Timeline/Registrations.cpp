@@ -1,0 +1,18 @@
+// The timeline's persisted classes, made known when the host library loads.
+#include "Platform/Host/DataModel/Register.h"
+#include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "Platform/Host/Timeline/DcFeature.h"
+#include "Platform/Host/Timeline/DcParameter.h"
+
+namespace Za::DesignCapture {
+namespace {
+
+const Zo::Register<DcNode> node;
+const Zo::Register<DcDataNode> dataNode;
+const Zo::Register<DcFeature> feature;
+const Zo::Register<DcDesignFragment> fragment;
+const Zo::Register<DcDoubleParameter> doubleParameter;
+const Zo::Register<DcIntParameter> intParameter;
+
+} // namespace
+} // namespace Za::DesignCapture
