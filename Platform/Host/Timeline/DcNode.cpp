@@ -27,8 +27,11 @@ void DcNode::onPostCreation() {
 }
 
 void DcNode::onPostChange(unsigned transact, unsigned /*types*/, Zo::DataChange* /*details*/) {
-    if (Zo::DataChange::test(transact, Zo::DataChange::eUndoRedo))
-        return;
+    if (!Zo::DataChange::test(transact, Zo::DataChange::eUndoRedo))
+        noteChange();
+}
+
+void DcNode::noteChange() {
     if (DcDesignFragment* fragment = designFragment())
         fragment->noteChanged(*this);
 }

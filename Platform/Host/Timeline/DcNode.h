@@ -37,6 +37,9 @@ protected:
     /// Puts the new node into its fragment's node list. Overrides call it first.
     void onPostCreation() override;
     void onPostChange(unsigned transact, unsigned types, Zo::DataChange* details) override;
+    /// Marks the node for a change that the timeline did not make itself; a transaction's change of its members
+    /// does so by itself.
+    void noteChange();
 
 private:
     friend class DcDesignFragment;

@@ -5,10 +5,10 @@
 
 namespace Za::DesignCapture::DcUtility {
 
-DcDesignFragment* getRootFragment(const Zo::Asset* asset) {
+DcDesignFragment* getRootFragment(Zo::Asset* asset) {
     if (!asset || !asset->root())
         return nullptr;
-    for (const auto& [id, entity] : const_cast<Zo::Asset*>(asset)->segment()->entities())
+    for (const auto& [id, entity] : asset->segment()->entities())
         if (auto* fragment = dynamic_cast<DcDesignFragment*>(entity); fragment && fragment->parent() == asset->root())
             return fragment;
     return nullptr;

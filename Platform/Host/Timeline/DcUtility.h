@@ -13,7 +13,7 @@ namespace DcUtility {
 
 /// The fragment that the asset's root holds: the timeline of the design's root component. Null for an asset
 /// without one.
-DcDesignFragment* getRootFragment(const Zo::Asset* asset);
+DcDesignFragment* getRootFragment(Zo::Asset* asset);
 
 } // namespace DcUtility
 } // namespace Za::DesignCapture

@@ -3,6 +3,7 @@
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcFeature.h"
 #include "Platform/Host/Timeline/DcParameter.h"
+#include "Platform/Host/Timeline/ModelDataRef.h"
 
 namespace Za::DesignCapture {
 namespace {
@@ -13,6 +14,7 @@ const Zo::Register<DcFeature> feature;
 const Zo::Register<DcDesignFragment> fragment;
 const Zo::Register<DcDoubleParameter> doubleParameter;
 const Zo::Register<DcIntParameter> intParameter;
+const Zo::Register<Za::ET::ModelDataRef> modelDataRef;
 
 } // namespace
 } // namespace Za::DesignCapture

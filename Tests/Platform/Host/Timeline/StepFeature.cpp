@@ -35,13 +35,15 @@ std::vector<std::string>& timelineLog() {
 }
 
 Zo::StrongRef<StepFeature> StepFeature::make(DcDesignFragment& fragment, Part& tally, const std::wstring& name,
-                                             double amount, StepFeature* after) {
+                                             double amount, StepFeature* after, Part* input) {
     Zo::StrongRef<StepFeature> feature = new StepFeature(fragment.nodes());
     feature->setName(name);
     feature->m_tally = &tally;
     feature->m_after = after;
     feature->postCreation();
     feature->m_amount = DcDoubleParameter::make(&fragment, amount, feature.get(), L"Amount", eDcUnitless);
+    if (input)
+        feature->m_input = Za::ET::ModelDataRef::make(feature.get(), {}, {input});
     return feature;
 }
 
@@ -49,6 +51,8 @@ void StepFeature::getPredecessors(DcDependencies& dependencies) const {
     dependencies.add(m_amount.get(), eDcDependencyInput);
     if (m_after)
         dependencies.add(m_after.get(), eDcDependencySequence);
+    if (m_input)
+        dependencies.add(m_input.get(), eDcDependencyInput);
 }
 
 void StepFeature::compute(Zo::Status& status) {
@@ -60,6 +64,9 @@ void StepFeature::compute(Zo::Status& status) {
     // A step deleted from the timeline adds nothing.
     const bool follows = m_after && m_after->designFragment();
     m_result = (follows ? m_after->result() : 0) + m_amount->value();
+    Zo::ObjectPath input;
+    if (m_input && m_input->getTargetObjectPath(input))
+        m_result += dynamic_cast<Part&>(*input.leaf()).weight;
     m_tally->keys[key()] = "half";
     if (m_amount->value() < 0)
         return status.addError(L"A step cannot be negative.");
@@ -102,6 +109,7 @@ void StepFeature::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) 
     addMember(set, "amount", m_amount);
     addMember(set, "tally", m_tally);
     addMember(set, "after", m_after);
+    addMember(set, "input", m_input);
     addMember(set, "result", m_result);
 }
 

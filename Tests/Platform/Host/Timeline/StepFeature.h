@@ -4,6 +4,7 @@
 
 #include "Platform/Host/Timeline/DcFeature.h"
 #include "Platform/Host/Timeline/DcParameter.h"
+#include "Platform/Host/Timeline/ModelDataRef.h"
 #include "Tests/Platform/Host/DataModel/TestPart.h"
 
 #include <string>
@@ -14,6 +15,7 @@ namespace Test {
 /// What the step features did, in order: "compute A", "back A", "back A, nothing to undo", "forward A".
 std::vector<std::string>& timelineLog();
 
+/// With an input part, the step adds the part's weight too, read through a reference.
 /// A negative amount fails, after stacking a half-built entry on the tally. A compute on a tally that already
 /// carries its entry fails too, as the add-in's workers refuse a body that already carries their result.
 class StepFeature final : public Zo::Persisted<StepFeature, Za::DesignCapture::DcFeature> {
@@ -23,7 +25,8 @@ public:
 
     /// Made inside a request: the timeline computes it before the request ends.
     static Zo::StrongRef<StepFeature> make(Za::DesignCapture::DcDesignFragment& fragment, Part& tally,
-                                           const std::wstring& name, double amount, StepFeature* after = nullptr);
+                                           const std::wstring& name, double amount, StepFeature* after = nullptr,
+                                           Part* input = nullptr);
 
     Za::DesignCapture::DcDoubleParameter& amount() const { return *m_amount; }
     double result() const { return m_result; }
@@ -43,6 +46,7 @@ private:
     Zo::StrongRef<Za::DesignCapture::DcDoubleParameter> m_amount;
     Zo::PassiveRef<Part> m_tally;
     Zo::PassiveRef<StepFeature> m_after;
+    Zo::StrongRef<Za::ET::ModelDataRef> m_input;
     double m_result = 0;
 };
 

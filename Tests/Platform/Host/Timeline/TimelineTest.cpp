@@ -1,3 +1,4 @@
+#include "Platform/Host/DataModel/EntityChange.h"
 #include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcUtility.h"
@@ -75,6 +76,49 @@ TEST_F(Timeline, AnEditRecomputesWhatDependsOnItAndRollsTheRestForward) {
 
 TEST_F(Timeline, ARequestThatTouchesNoNodeComputesNothing) {
     EXPECT_THAT(logOf([&] { tally().title = "renamed"; }), IsEmpty());
+}
+
+TEST_F(Timeline, AChangeOfTheGeometryThatAFeatureReferencesRecomputesIt) {
+    const auto body = addPart();
+    request([&] { StepFeature::make(fragment(), tally(), L"D", 8, &step(2), body.get()); });
+    const std::vector<std::pair<unsigned, std::vector<std::string>>> cases{
+        {Zo::DataChange::eGeometry, {"back D", "compute D"}},
+        {Zo::DataChange::eTransform, {"back D", "compute D"}},
+        {Zo::DataChange::eAppearance, {}},
+    };
+    for (const auto& [types, log] : cases) {
+        SCOPED_TRACE(types);
+        EXPECT_EQ(logOf([&, types = types] {
+                      body->weight += 1;
+                      const Zo::EntityChange change(body.get(), types);
+                  }),
+                  log);
+    }
+    EXPECT_THAT(tally().values, ElementsAre(1, 3, 4, 14));
+
+    // A reference read from a file follows its target too.
+    const auto opened = reopen();
+    ASSERT_TRUE(opened);
+    Part& openedBody = *partsOf(*opened).at(1);
+    timelineLog().clear();
+    request(
+        [&] {
+            openedBody.weight = 0;
+            const Zo::EntityChange change(&openedBody, Zo::DataChange::eGeometry);
+        },
+        opened.get());
+    EXPECT_THAT(timelineLog(), ElementsAre("back D", "compute D"));
+    EXPECT_THAT(partsOf(*opened).at(0)->values, ElementsAre(1, 3, 4, 12));
+}
+
+TEST_F(Timeline, WhileTheAssetMigratesOnlyTheMigratorComputes) {
+    asset().setMigrating(true);
+    request([&] { StepFeature::make(fragment(), tally(), L"D", 8); });
+    EXPECT_THAT(timelineLog(), IsEmpty());
+    EXPECT_THAT(logOf([&] { fragment().recompute(); }), ElementsAre("back D, nothing to undo", "compute D"));
+    asset().setMigrating(false);
+    EXPECT_THAT(logOf([&] { tally().title = "migrated"; }), IsEmpty());
+    EXPECT_THAT(tally().values, ElementsAre(1, 3, 4, 8));
 }
 
 TEST_F(Timeline, RollsToAnyPointAndBackWithoutComputing) {
