@@ -2,7 +2,7 @@
 
 #include "Platform/Host/DataModel/Asset.h"
 #include "Platform/Host/DataModel/EntityChange.h"
-#include "Platform/Host/Timeline/DcDataNode.h"
+#include "Platform/Host/Timeline/DcData.h"
 #include "Platform/Host/Timeline/DcFeature.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ void DcDesignFragment::removeNode(DcNode* node) {
 void DcDesignFragment::noteChanged(DcNode& node) {
     if (m_running || wasSettled(node))
         return;
-    if (const auto* data = dynamic_cast<const DcDataNode*>(&node))
+    if (const auto* data = dynamic_cast<const DcData*>(&node))
         for (const auto& owner : data->parentFeatures())
             if (owner && wasSettled(*owner))
                 return;

@@ -1,6 +1,6 @@
 // The engine of the timeline: which features a change touches, and the rolls and computes that follow.
 #include "Platform/Host/Base/Status.h"
-#include "Platform/Host/Timeline/DcDataNode.h"
+#include "Platform/Host/Timeline/DcData.h"
 #include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcFeature.h"
@@ -22,7 +22,7 @@ public:
             const std::set<const DcFeature*>& computed)
         : m_computed(computed) {
         for (const auto& node : nodes)
-            if (const auto* data = dynamic_cast<const DcDataNode*>(node.get()))
+            if (const auto* data = dynamic_cast<const DcData*>(node.get()))
                 for (const auto& owner : data->parentFeatures())
                     m_owned.emplace(owner.get(), data);
     }
@@ -54,7 +54,7 @@ private:
     }
 
     const std::set<const DcFeature*>& m_computed;
-    std::multimap<const DcFeature*, const DcDataNode*> m_owned;
+    std::multimap<const DcFeature*, const DcData*> m_owned;
 };
 
 bool hasNothingToUndo(const DcFeature& feature) {
@@ -118,7 +118,7 @@ void DcDesignFragment::run(std::size_t end) {
             features[index]->m_edited = true;
     // An edited data node has been read once every feature that owns it computed.
     for (const auto& node : m_nodes->children())
-        if (auto* data = dynamic_cast<DcDataNode*>(node.get()); data && !data->parentFeatures().empty())
+        if (auto* data = dynamic_cast<DcData*>(node.get()); data && !data->parentFeatures().empty())
             if (std::ranges::all_of(data->parentFeatures(),
                                     [&](const auto& owner) { return owner && computed.contains(owner.get()); }))
                 static_cast<DcNode*>(data)->m_edited = false;
@@ -141,7 +141,7 @@ void DcDesignFragment::deleteFeature(DcFeature& feature) {
 
     const std::vector<Zo::StrongRef<Zo::Managed::ManagedEntity>> nodes = m_nodes->children();
     for (const auto& node : nodes)
-        if (auto* data = dynamic_cast<DcDataNode*>(node.get())) {
+        if (auto* data = dynamic_cast<DcData*>(node.get())) {
             const bool owned = std::erase(data->m_parentFeatures, Zo::PassiveRef<DcFeature>(&feature)) > 0;
             if (owned && data->m_parentFeatures.empty())
                 removeNode(data);

@@ -8,6 +8,8 @@ void DcFeature::roll(Zo::Status& /*status*/, DcServer::DcRollContext& context) {
     m_rolledBack = context.backwards;
 }
 
+void DcFeature::getConfigurableParameters(std::vector<std::shared_ptr<ParameterSection>>& /*sections*/) const {}
+
 void DcFeature::getEntityObjectPaths(const Zo::ObjectPath& /*path*/, std::vector<Zo::ObjectPath>& /*out*/) {}
 
 void DcFeature::onPostCreation() {

@@ -7,6 +7,7 @@
 #include "Platform/Host/Timeline/IDcComputable.h"
 #include "Platform/Host/Timeline/IDcFeature.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace Za::DesignCapture {
 ///
 /// What the timeline keeps on the feature (its status, whether it is rolled back, whether it is suppressed) is
 /// persisted, so that files and undo keep it with the results.
+class ParameterSection;
+
 class DcFeature : public Zo::Persisted<DcFeature, DcNode, DcServer::IDcComputable, DcServer::IDcFeature> {
 public:
     static constexpr TypeInfo kType{
@@ -42,6 +45,9 @@ public:
 
     /// Records the roll. Overrides run it after taking their result out, and before putting it back.
     void roll(Zo::Status& status, DcServer::DcRollContext& context) override;
+
+    /// Appends the sections of the feature's dialog, with the parameters that the user edits; none by default.
+    virtual void getConfigurableParameters(std::vector<std::shared_ptr<ParameterSection>>& sections) const;
 
     /// The paths of the objects that the feature made or changed; none by default.
     virtual void getEntityObjectPaths(const Zo::ObjectPath& path, std::vector<Zo::ObjectPath>& out);

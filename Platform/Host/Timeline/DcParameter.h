@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Platform/Host/Base/ParameterValue.h"
-#include "Platform/Host/Timeline/DcDataNode.h"
+#include "Platform/Host/Timeline/DcData.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 
 #include <string>
@@ -19,9 +19,9 @@ enum EDcUnitType : unsigned {
 /// A data node that holds one value, owned by the feature that reads it. Setting the value marks the feature.
 /// `DcDoubleParameter` and `DcIntParameter` are the two kinds.
 template <class Self, class Value>
-class DcParameter : public Zo::Persisted<Self, DcDataNode> {
+class DcParameter : public Zo::Persisted<Self, DcData> {
 public:
-    using Zo::Persisted<Self, DcDataNode>::Persisted;
+    using Zo::Persisted<Self, DcData>::Persisted;
 
     /// A parameter in the fragment's node list, owned by `feature`; null without a fragment.
     static Zo::StrongRef<Self> make(DcDesignFragment* fragment, Zo::Parameters::ParameterValue<Value> value,
@@ -38,12 +38,13 @@ public:
     }
 
     Value value() const { return m_value; }
-    void setValue(Value value) { m_value = value; }
+    /// A new value marks the feature that owns the parameter.
+    void update(Zo::Parameters::ParameterValue<Value> value) { m_value = value.value(); }
     const std::wstring& name() const { return m_name; }
     EDcUnitType unitType() const { return m_unit; }
 
 protected:
-    explicit DcParameter(Zo::PassiveRef<Zo::Entity> nodes) : Zo::Persisted<Self, DcDataNode>(nodes) {}
+    explicit DcParameter(Zo::PassiveRef<Zo::Entity> nodes) : Zo::Persisted<Self, DcData>(nodes) {}
 
     /// The members of both kinds; each kind's own table calls it, as its meta type finds only a table of its own.
     void addParameterMembers(Zo::MemberSet* set) {

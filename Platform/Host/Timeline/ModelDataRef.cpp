@@ -68,7 +68,7 @@ void ModelDataRef::observeTarget() {
 
 void ModelDataRef::onPostChange(unsigned transact, unsigned types, Zo::DataChange* details) {
     observeTarget();
-    DcDataNode::onPostChange(transact, types, details);
+    DcData::onPostChange(transact, types, details);
 }
 
 void ModelDataRef::TargetObserver::onObservedEntityPostChange(Zo::StrongRef<Zo::Entity> /*entity*/, unsigned transact,

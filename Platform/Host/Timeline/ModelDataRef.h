@@ -3,7 +3,7 @@
 
 #include "Platform/Host/DataModel/EntityObserver.h"
 #include "Platform/Host/DataModel/ObjectPath.h"
-#include "Platform/Host/Timeline/DcDataNode.h"
+#include "Platform/Host/Timeline/DcData.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,7 +13,7 @@ namespace Za::ET {
 /// A data node that a feature owns and reads its input through: the path to a target (a body, a model) and the
 /// path of the context it was picked in (its component). A change of the target's geometry or transform marks the
 /// reference, and so the feature.
-class ModelDataRef : public Zo::Persisted<ModelDataRef, DesignCapture::DcDataNode> {
+class ModelDataRef : public Zo::Persisted<ModelDataRef, DesignCapture::DcData> {
 public:
     static constexpr TypeInfo kType{.name = "Za::ET::ModelDataRef", .guid = "B85E03A9-2F74-4C1D-9A6B-E317D0C482F5"};
     using Persisted::Persisted;

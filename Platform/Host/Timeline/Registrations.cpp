@@ -9,7 +9,7 @@ namespace Za::DesignCapture {
 namespace {
 
 const Zo::Register<DcNode> node;
-const Zo::Register<DcDataNode> dataNode;
+const Zo::Register<DcData> data;
 const Zo::Register<DcFeature> feature;
 const Zo::Register<DcDesignFragment> fragment;
 const Zo::Register<DcDoubleParameter> doubleParameter;

@@ -5,6 +5,7 @@
 #include "Platform/Host/DataModel/Request.h"
 #include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "Platform/Host/Timeline/ParameterSection.h"
 
 #include <functional>
 
@@ -53,6 +54,12 @@ void StepFeature::getPredecessors(DcDependencies& dependencies) const {
         dependencies.add(m_after.get(), eDcDependencySequence);
     if (m_input)
         dependencies.add(m_input.get(), eDcDependencyInput);
+}
+
+void StepFeature::getConfigurableParameters(std::vector<std::shared_ptr<ParameterSection>>& sections) const {
+    auto section = std::make_shared<ParameterSection>(L"Step");
+    section->addParameter(std::make_shared<ConfigurableParameter>(L"Amount", m_amount, L""));
+    sections.push_back(std::move(section));
 }
 
 void StepFeature::compute(Zo::Status& status) {

@@ -32,6 +32,9 @@ public:
     double result() const { return m_result; }
 
     void getPredecessors(Za::DesignCapture::DcDependencies& dependencies) const override;
+    /// One section, "Step", with the amount.
+    void getConfigurableParameters(
+        std::vector<std::shared_ptr<Za::DesignCapture::ParameterSection>>& sections) const override;
     void compute(Zo::Status& status) override;
     void roll(Zo::Status& status, Za::DcServer::DcRollContext& context) override;
 

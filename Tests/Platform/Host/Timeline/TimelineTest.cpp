@@ -67,9 +67,9 @@ TEST_F(Timeline, AnEditRecomputesWhatDependsOnItAndRollsTheRestForward) {
     for (const EditCase& edit : cases) {
         SCOPED_TRACE(edit.edited);
         const double before = step(edit.edited).amount().value();
-        EXPECT_EQ(logOf([&] { step(edit.edited).amount().setValue(edit.amount); }), edit.log);
+        EXPECT_EQ(logOf([&] { step(edit.edited).amount().update(edit.amount); }), edit.log);
         EXPECT_EQ(tally().values, edit.tally);
-        request([&] { step(edit.edited).amount().setValue(before); });
+        request([&] { step(edit.edited).amount().update(before); });
         EXPECT_THAT(tally().values, ElementsAre(1, 3, 4));
     }
 }
@@ -134,7 +134,7 @@ TEST_F(Timeline, RollsToAnyPointAndBackWithoutComputing) {
 
 TEST_F(Timeline, AFeatureBeyondTheEndThatAnEditTouchedComputesWhenTheEndComesForward) {
     request([&] { fragment().moveTimelineEnd(1); });
-    EXPECT_THAT(logOf([&] { step(0).amount().setValue(5); }), ElementsAre("back A", "compute A"));
+    EXPECT_THAT(logOf([&] { step(0).amount().update(5); }), ElementsAre("back A", "compute A"));
     EXPECT_THAT(tally().values, ElementsAre(5));
     EXPECT_THAT(logOf([&] { fragment().moveTimelineEnd(3); }), ElementsAre("compute B", "forward C"));
     EXPECT_THAT(tally().values, ElementsAre(5, 7, 4));
@@ -172,16 +172,16 @@ TEST_F(Timeline, DeletingAFeatureTakesItsDataNodesAndRecomputesWhatDependedOnIt)
 }
 
 TEST_F(Timeline, AFailedComputeKeepsItsStatusAndRecoversOnceItsInputIsMended) {
-    request([&] { step(0).amount().setValue(-1); });
+    request([&] { step(0).amount().update(-1); });
     EXPECT_EQ(step(0).computeStatus(), eDcComputeFailed);
     EXPECT_EQ(step(0).statusMessage(), L"A step cannot be negative.");
     EXPECT_EQ(tally().keys.at(step(0).id()), "half");
 
-    EXPECT_THAT(logOf([&] { step(2).amount().setValue(6); }), ElementsAre("back C", "compute C"));
+    EXPECT_THAT(logOf([&] { step(2).amount().update(6); }), ElementsAre("back C", "compute C"));
     EXPECT_EQ(step(0).computeStatus(), eDcComputeFailed);
     EXPECT_THAT(timelineNames(), ElementsAre(L"A", L"B", L"C"));
 
-    EXPECT_THAT(logOf([&] { step(0).amount().setValue(3); }),
+    EXPECT_THAT(logOf([&] { step(0).amount().update(3); }),
                 ElementsAre("back C", "back B", "back A, nothing to undo", "compute A", "compute B", "forward C"));
     EXPECT_EQ(step(0).computeStatus(), eDcComputeOk);
     EXPECT_EQ(tally().keys.at(step(0).id()), "done");
@@ -206,7 +206,7 @@ TEST_F(Timeline, SavingAndOpeningKeepTheTimelineAndComputeNothing) {
     EXPECT_THAT(tally.values, ElementsAre(1, 3));
 
     auto& a = dynamic_cast<StepFeature&>(*features[0]);
-    request([&] { a.amount().setValue(2); }, opened.get());
+    request([&] { a.amount().update(2); }, opened.get());
     EXPECT_THAT(timelineLog(), ElementsAre("back B", "back A", "compute A", "compute B"));
     EXPECT_THAT(tally.values, ElementsAre(2, 4));
 }
@@ -225,7 +225,7 @@ TEST_F(Timeline, UndoAndRedoOfACreationComputeNothing) {
 }
 
 TEST_F(Timeline, UndoAndRedoOfAnEditRestoreParameterAndResults) {
-    request([&] { step(0).amount().setValue(10); });
+    request([&] { step(0).amount().update(10); });
     timelineLog().clear();
     ASSERT_TRUE(asset().history().undo());
     EXPECT_EQ(step(0).amount().value(), 1);
@@ -236,8 +236,7 @@ TEST_F(Timeline, UndoAndRedoOfAnEditRestoreParameterAndResults) {
     EXPECT_THAT(tally().values, ElementsAre(10, 12, 4));
     EXPECT_THAT(timelineLog(), IsEmpty());
     // The timeline goes on from the restored state.
-    EXPECT_THAT(logOf([&] { step(1).amount().setValue(1); }),
-                ElementsAre("back C", "back B", "compute B", "forward C"));
+    EXPECT_THAT(logOf([&] { step(1).amount().update(1); }), ElementsAre("back C", "back B", "compute B", "forward C"));
     EXPECT_THAT(tally().values, ElementsAre(10, 11, 4));
 }
 
@@ -250,7 +249,7 @@ TEST_F(Timeline, UndoOfADeletionBringsBackTheFeatureWithItsDataNodes) {
     EXPECT_EQ(step(0).amount().designFragment(), &fragment());
     EXPECT_THAT(tally().values, ElementsAre(1, 3, 4));
     EXPECT_THAT(timelineLog(), IsEmpty());
-    EXPECT_THAT(logOf([&] { step(0).amount().setValue(2); }),
+    EXPECT_THAT(logOf([&] { step(0).amount().update(2); }),
                 ElementsAre("back C", "back B", "back A", "compute A", "compute B", "forward C"));
 }
 

@@ -11,10 +11,10 @@ class DcFeature;
 
 /// A data node belongs to the features that it lists as parents: an edit of it marks them, and deleting the last
 /// of them deletes it.
-class DcDataNode : public Zo::Persisted<DcDataNode, DcNode> {
+class DcData : public Zo::Persisted<DcData, DcNode> {
 public:
     static constexpr TypeInfo kType{
-        .name = "Za::DesignCapture::DcDataNode", .guid = "4C7F0E93-2B6A-4D18-A5C4-81E3B9D06F27", .isAbstract = true};
+        .name = "Za::DesignCapture::DcData", .guid = "4C7F0E93-2B6A-4D18-A5C4-81E3B9D06F27", .isAbstract = true};
     using Persisted::Persisted;
 
     void addParentFeature(Zo::PassiveRef<DcFeature> feature);

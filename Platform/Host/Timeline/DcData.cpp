@@ -1,4 +1,4 @@
-#include "Platform/Host/Timeline/DcDataNode.h"
+#include "Platform/Host/Timeline/DcData.h"
 
 #include "Platform/Host/Timeline/DcFeature.h"
 
@@ -6,16 +6,16 @@
 
 namespace Za::DesignCapture {
 
-void DcDataNode::addParentFeature(Zo::PassiveRef<DcFeature> feature) {
+void DcData::addParentFeature(Zo::PassiveRef<DcFeature> feature) {
     if (feature && std::ranges::find(m_parentFeatures, feature) == m_parentFeatures.end())
         m_parentFeatures.push_back(std::move(feature));
 }
 
-void DcDataNode::removeParentFeature() {
+void DcData::removeParentFeature() {
     m_parentFeatures.clear();
 }
 
-void DcDataNode::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {
+void DcData::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {
     addMember(set, "parentFeatures", m_parentFeatures);
 }
 
