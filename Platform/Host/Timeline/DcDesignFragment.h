@@ -3,6 +3,7 @@
 
 #include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
 #include "Platform/Host/DataModel/TransactionObserver.h"
+#include "Platform/Host/Timeline/DcRollContext.h"
 
 #include <cstddef>
 #include <vector>
@@ -99,6 +100,7 @@ private:
     void rollBackFrom(std::size_t index);
     void rollBack(DcFeature& feature);
     void rollForward(DcFeature& feature);
+    void roll(DcFeature& feature, DcServer::DcRollContext context);
     void compute(DcFeature& feature);
     void settled(DcNode& node);
     bool wasSettled(const DcNode& node) const;

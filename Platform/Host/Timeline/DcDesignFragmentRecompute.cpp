@@ -1,11 +1,13 @@
 // The engine of the timeline: which features a change touches, and the rolls and computes that follow.
 #include "Platform/Host/Base/Status.h"
+#include "Platform/Host/Base/Text.h"
 #include "Platform/Host/Timeline/DcData.h"
 #include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcFeature.h"
 
 #include <algorithm>
+#include <exception>
 #include <set>
 
 namespace Za::DesignCapture {
@@ -56,6 +58,17 @@ private:
     const std::set<const DcFeature*>& m_computed;
     std::multimap<const DcFeature*, const DcData*> m_owned;
 };
+
+// The timeline runs as a transaction ends, where nothing would catch what a feature throws: it becomes the
+// feature's error, and the timeline goes on.
+template <class Action>
+void guarded(Zo::Status& status, Action action) {
+    try {
+        action();
+    } catch (const std::exception& failure) {
+        status.addError(L"The feature failed: " + Zo::ToIString(failure.what()));
+    }
+}
 
 bool hasNothingToUndo(const DcFeature& feature) {
     return feature.computeStatus() == eDcComputeNotComputed || feature.computeStatus() == eDcComputeFailed;
@@ -158,24 +171,19 @@ void DcDesignFragment::rollBackFrom(std::size_t index) {
 }
 
 void DcDesignFragment::rollBack(DcFeature& feature) {
-    DcServer::DcRollContext context{.backwards = true, .nothingToUndo = hasNothingToUndo(feature)};
-    Zo::Status status;
-    feature.roll(status, context);
-    feature.m_rolledBack = true;
-    settled(feature);
-    // A roll that fails leaves a result that cannot be trusted: the feature computes when it comes forward.
-    if (status.isError()) {
-        feature.m_computeStatus = eDcComputeFailed;
-        feature.m_statusMessage = status.toString();
-    }
+    roll(feature, {.backwards = true, .nothingToUndo = hasNothingToUndo(feature)});
 }
 
 void DcDesignFragment::rollForward(DcFeature& feature) {
-    DcServer::DcRollContext context{.backwards = false, .nothingToUndo = false};
+    roll(feature, {.backwards = false, .nothingToUndo = false});
+}
+
+void DcDesignFragment::roll(DcFeature& feature, DcServer::DcRollContext context) {
     Zo::Status status;
-    feature.roll(status, context);
-    feature.m_rolledBack = false;
+    guarded(status, [&] { feature.roll(status, context); });
+    feature.m_rolledBack = context.backwards;
     settled(feature);
+    // A roll that fails leaves a result that cannot be trusted: the feature computes when it comes forward.
     if (status.isError()) {
         feature.m_computeStatus = eDcComputeFailed;
         feature.m_statusMessage = status.toString();
@@ -187,7 +195,7 @@ void DcDesignFragment::compute(DcFeature& feature) {
     if (feature.computeStatus() == eDcComputeNotComputed)
         rollBack(feature);
     Zo::Status status;
-    feature.compute(status);
+    guarded(status, [&] { feature.compute(status); });
     feature.m_computeStatus = status.isError()     ? eDcComputeFailed
                               : status.isWarning() ? DcServer::eDcComputeWarning
                                                    : DcServer::eDcComputeOk;

@@ -4,9 +4,8 @@
 
 namespace Za::DesignCapture {
 
-void DcFeature::roll(Zo::Status& /*status*/, DcServer::DcRollContext& context) {
-    m_rolledBack = context.backwards;
-}
+// The timeline records where the feature stands once the roll returns: the host has nothing of its own to move.
+void DcFeature::roll(Zo::Status& /*status*/, DcServer::DcRollContext& /*context*/) {}
 
 void DcFeature::getConfigurableParameters(std::vector<std::shared_ptr<ParameterSection>>& /*sections*/) const {}
 

@@ -15,7 +15,7 @@ namespace Za::DesignCapture {
 
 /// A feature records one modelling operation. The fragment's timeline computes its features in creation order and
 /// rolls them back and forward (`DcDesignFragment`); a feature builds its result in `compute` and takes it out and
-/// puts it back in `roll`. Overrides of `roll` call this class's `roll`, which records where the feature stands.
+/// puts it back in `roll`. The timeline records where the feature stands once `roll` returns.
 ///
 /// What the timeline keeps on the feature (its status, whether it is rolled back, whether it is suppressed) is
 /// persisted, so that files and undo keep it with the results.
@@ -43,7 +43,8 @@ public:
     /// Marks the feature for recompute; features mark those after them whose input they change.
     void invalidate() { markEdited(); }
 
-    /// Records the roll. Overrides run it after taking their result out, and before putting it back.
+    /// The host's share of a roll, which has nothing to move. Overrides run it after taking their result out, and
+    /// before putting it back.
     void roll(Zo::Status& status, DcServer::DcRollContext& context) override;
 
     /// Appends the sections of the feature's dialog, with the parameters that the user edits; none by default.

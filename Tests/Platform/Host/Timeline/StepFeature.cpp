@@ -7,7 +7,9 @@
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/ParameterSection.h"
 
+#include <cmath>
 #include <functional>
+#include <stdexcept>
 
 namespace Test {
 namespace {
@@ -75,6 +77,8 @@ void StepFeature::compute(Zo::Status& status) {
     if (m_input && m_input->getTargetObjectPath(input))
         m_result += dynamic_cast<Part&>(*input.leaf()).weight;
     m_tally->keys[key()] = "half";
+    if (std::isinf(m_amount->value()))
+        throw std::runtime_error("an endless step");
     if (m_amount->value() < 0)
         return status.addError(L"A step cannot be negative.");
     m_tally->keys[key()] = "done";
@@ -128,10 +132,10 @@ TimelineTest::TimelineTest() {
     timelineLog().clear();
 }
 
-void TimelineTest::request(const std::function<void()>& work, Zo::Asset* in) {
+void TimelineTest::request(const std::function<void()>& work, Zo::Asset* in, bool preview) {
     auto* request = new WorkRequest(in ? *in : asset(), work);
     Zo::Status status;
-    EXPECT_TRUE(Zo::RequestProcessor::processChangeRequest(request, false, status)) << Zo::toUtf8(status.toString());
+    EXPECT_TRUE(Zo::RequestProcessor::processChangeRequest(request, preview, status)) << Zo::toUtf8(status.toString());
     request->destroy();
 }
 

@@ -16,8 +16,9 @@ namespace Test {
 std::vector<std::string>& timelineLog();
 
 /// With an input part, the step adds the part's weight too, read through a reference.
-/// A negative amount fails, after stacking a half-built entry on the tally. A compute on a tally that already
-/// carries its entry fails too, as the add-in's workers refuse a body that already carries their result.
+/// A negative amount fails, and an infinite one throws, after stacking a half-built entry on the tally. A compute on a
+/// tally that already carries its entry fails too, as the add-in's workers refuse a body that already carries their
+/// result.
 class StepFeature final : public Zo::Persisted<StepFeature, Za::DesignCapture::DcFeature> {
 public:
     static constexpr TypeInfo kType{.name = "Test::StepFeature", .guid = "6A2D94F1-0C7B-4E38-B5A9-D41F83E2C067"};
@@ -60,8 +61,9 @@ protected:
 
     Za::DesignCapture::DcDesignFragment& fragment() { return *m_fragment; }
     Part& tally() { return *m_tally; }
-    /// Runs `work` as one request on the asset, this test's by default; fails the test if the request fails.
-    void request(const std::function<void()>& work, Zo::Asset* asset = nullptr);
+    /// Runs `work` as one request, or as a preview, on the asset, this test's by default; fails the test if the
+    /// request fails.
+    void request(const std::function<void()>& work, Zo::Asset* asset = nullptr, bool preview = false);
     struct Step {
         std::wstring name;
         double amount = 0;

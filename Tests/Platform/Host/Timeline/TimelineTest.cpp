@@ -1,5 +1,6 @@
 #include "Platform/Host/DataModel/EntityChange.h"
 #include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
+#include "Platform/Host/DataModel/Request.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcUtility.h"
 #include "Tests/Platform/Host/Timeline/StepFeature.h"
@@ -186,6 +187,29 @@ TEST_F(Timeline, AFailedComputeKeepsItsStatusAndRecoversOnceItsInputIsMended) {
     EXPECT_EQ(step(0).computeStatus(), eDcComputeOk);
     EXPECT_EQ(tally().keys.at(step(0).id()), "done");
     EXPECT_THAT(tally().values, ElementsAre(3, 5, 6));
+}
+
+TEST_F(Timeline, AFeatureThatThrowsFailsAndTheRequestStands) {
+    request([&] { step(0).amount().update(INFINITY); });
+    EXPECT_EQ(step(0).computeStatus(), eDcComputeFailed);
+    EXPECT_EQ(step(0).statusMessage(), L"The feature failed: an endless step");
+    EXPECT_EQ(step(0).amount().value(), INFINITY);
+    request([&] { step(0).amount().update(1); });
+    EXPECT_EQ(step(0).computeStatus(), eDcComputeOk);
+    EXPECT_THAT(tally().values, ElementsAre(1, 3, 4));
+}
+
+TEST_F(Timeline, APreviewComputesAndItsCancellationComputesNothing) {
+    const std::size_t steps = asset().history().undoCount();
+    request([&] { step(2).amount().update(6); }, nullptr, true);
+    EXPECT_THAT(timelineLog(), ElementsAre("back C", "compute C"));
+    EXPECT_THAT(tally().values, ElementsAre(1, 3, 6));
+    timelineLog().clear();
+    Zo::RequestProcessor::cancelPreview(asset());
+    EXPECT_THAT(timelineLog(), IsEmpty());
+    EXPECT_THAT(tally().values, ElementsAre(1, 3, 4));
+    EXPECT_EQ(step(2).result(), 4);
+    EXPECT_EQ(asset().history().undoCount(), steps);
 }
 
 TEST_F(Timeline, SavingAndOpeningKeepTheTimelineAndComputeNothing) {
