@@ -1,5 +1,6 @@
 #include "Platform/Host/Timeline/DcData.h"
 
+#include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcFeature.h"
 
 #include <algorithm>
@@ -13,6 +14,11 @@ void DcData::addParentFeature(Zo::PassiveRef<DcFeature> feature) {
 
 void DcData::removeParentFeature() {
     m_parentFeatures.clear();
+}
+
+void DcData::getSuccessors(DcDependencies& dependencies) const {
+    for (const auto& feature : m_parentFeatures)
+        dependencies.add(feature.get(), eDcDependencyInput);
 }
 
 void DcData::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {

@@ -22,6 +22,9 @@ public:
     void removeParentFeature();
     const std::vector<Zo::PassiveRef<DcFeature>>& parentFeatures() const { return m_parentFeatures; }
 
+    /// The parent features, which read the node.
+    void getSuccessors(DcDependencies& dependencies) const override;
+
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 
 private:

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <set>
 
 namespace Za::DesignCapture {
@@ -17,16 +18,21 @@ using DcServer::eDcComputeFailed;
 using DcServer::eDcComputeNotComputed;
 
 /// Whether a node must compute again: it was edited, or it reads, directly or through data nodes, an edited node
-/// or a feature that computed in this run. A feature also reads the data nodes it owns.
+/// or a feature that computed in this run. A node reads its predecessors, and the nodes that name it among their
+/// successors, such as the data nodes that a feature owns.
 class Marking {
 public:
     Marking(const std::vector<Zo::StrongRef<Zo::Managed::ManagedEntity>>& nodes,
             const std::set<const DcFeature*>& computed)
         : m_computed(computed) {
-        for (const auto& node : nodes)
-            if (const auto* data = dynamic_cast<const DcData*>(node.get()))
-                for (const auto& owner : data->parentFeatures())
-                    m_owned.emplace(owner.get(), data);
+        for (const auto& entity : nodes)
+            if (const auto* node = dynamic_cast<const DcNode*>(entity.get())) {
+                DcDependencies successors;
+                node->getSuccessors(successors);
+                for (const auto& [successor, type] : successors.entries())
+                    if (successor)
+                        m_readBy.emplace(successor.get(), node);
+            }
     }
 
     bool touched(const DcNode& node) {
@@ -39,24 +45,27 @@ private:
         // A cycle adds nothing: each node on it is judged by the rest of its inputs.
         if (node.isEdited() || !visiting.insert(&node).second)
             return node.isEdited();
-        DcDependencies dependencies;
-        node.getPredecessors(dependencies);
-        for (const auto& [predecessor, type] : dependencies.entries()) {
-            if (!predecessor || predecessor.get() == &node)
-                continue;
-            if (const auto* feature = dynamic_cast<const DcFeature*>(predecessor.get())) {
-                if (m_computed.contains(feature))
-                    return true;
-            } else if (touched(*predecessor, visiting)) {
-                return true;
-            }
-        }
-        const auto [begin, end] = m_owned.equal_range(dynamic_cast<const DcFeature*>(&node));
-        return std::any_of(begin, end, [&](const auto& owned) { return touched(*owned.second, visiting); });
+        DcDependencies predecessors;
+        node.getPredecessors(predecessors);
+        std::vector<const DcNode*> inputs;
+        for (const auto& [predecessor, type] : predecessors.entries())
+            inputs.push_back(predecessor.get());
+        const auto [begin, end] = m_readBy.equal_range(&node);
+        for (auto read = begin; read != end; ++read)
+            inputs.push_back(read->second);
+        return std::ranges::any_of(
+            inputs, [&](const DcNode* input) { return input && input != &node && reads(*input, visiting); });
+    }
+
+    /// A feature counts by its compute in this run: one that did not compute left its result as it was.
+    bool reads(const DcNode& input, std::set<const DcNode*>& visiting) {
+        if (const auto* feature = dynamic_cast<const DcFeature*>(&input))
+            return m_computed.contains(feature);
+        return touched(input, visiting);
     }
 
     const std::set<const DcFeature*>& m_computed;
-    std::multimap<const DcFeature*, const DcData*> m_owned;
+    std::multimap<const DcNode*, const DcNode*> m_readBy;
 };
 
 // The timeline runs as a transaction ends, where nothing would catch what a feature throws: it becomes the

@@ -21,6 +21,8 @@ void DcNode::markEdited() {
 
 void DcNode::getPredecessors(DcDependencies& /*dependencies*/) const {}
 
+void DcNode::getSuccessors(DcDependencies& /*dependencies*/) const {}
+
 void DcNode::onPostCreation() {
     if (auto* nodes = dynamic_cast<Zo::Managed::ManagedGroupEntity*>(parent()))
         nodes->addChild(Zo::StrongRef<Zo::Managed::ManagedEntity>(this));

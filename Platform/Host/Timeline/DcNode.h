@@ -27,6 +27,9 @@ public:
 
     /// Nothing by default.
     void getPredecessors(DcDependencies& dependencies) const override;
+    /// Adds the nodes that read this one without naming it among their predecessors; a change of this node marks
+    /// them too. Nothing by default.
+    virtual void getSuccessors(DcDependencies& dependencies) const;
 
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 
