@@ -107,6 +107,7 @@ void DcDesignFragment::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* 
     addMember(set, "nodes", m_nodes);
     addMember(set, "features", m_features.m_all);
     addMember(set, "end", m_end);
+    addMember(set, "root", m_root);
 }
 
 } // namespace Za::DesignCapture

@@ -10,8 +10,13 @@
 
 namespace Za::DesignCapture {
 
+class DcDesignFragment;
 class DcFeature;
 class DcNode;
+
+namespace DcUtility {
+void setRootFragment(DcDesignFragment& fragment);
+}
 
 /// The features of a fragment, in the order in which they compute.
 class DcFeatureList {
@@ -24,8 +29,8 @@ private:
     std::vector<Zo::PassiveRef<DcFeature>> m_all;
 };
 
-/// A component holds one fragment (`make` with the component as owner, kept by a strong reference); the fragment
-/// of the asset's root is the one that `DcUtility::getRootFragment` finds.
+/// A component holds one fragment (`make` with the component as owner, kept by a strong reference); the root
+/// component names its fragment with `DcUtility::setRootFragment`, and `DcUtility::getRootFragment` finds it.
 ///
 /// The timeline's rules:
 /// - Features compute in creation order, each on the design as the features before it left it. The features
@@ -57,6 +62,9 @@ public:
     /// way by the features that own them; a feature is deleted with `deleteFeature`.
     void removeNode(DcNode* node);
 
+    /// True for the fragment of the component that roots the design.
+    bool isRoot() const { return m_root; }
+
     /// The number of features before the timeline's end.
     std::size_t timelineEnd() const { return m_end; }
     /// Rolls back the features from `end` on, or brings forward those before it, computing the marked ones.
@@ -74,6 +82,7 @@ public:
 private:
     friend class DcNode;
     friend class DcFeature;
+    friend void DcUtility::setRootFragment(DcDesignFragment& fragment);
 
     /// Forgets, as each transaction ends, which nodes the timeline itself changed in it.
     class TransactionEnd : public Zo::TransactionObserver {
@@ -110,6 +119,7 @@ private:
     Zo::StrongRef<Zo::Managed::ManagedGroupEntity> m_nodes;
     DcFeatureList m_features;
     unsigned m_end = 0;
+    bool m_root = false;
 
     // Not persisted: the state of one transaction.
     TransactionEnd m_transactionEnd{*this};

@@ -5,13 +5,31 @@
 
 namespace Za::DesignCapture::DcUtility {
 
+namespace {
+
+template <class Action>
+void forEachFragment(Zo::Asset* asset, Action action) {
+    if (asset)
+        for (const auto& [id, entity] : asset->segment()->entities())
+            if (auto* fragment = dynamic_cast<DcDesignFragment*>(entity))
+                action(*fragment);
+}
+
+} // namespace
+
 DcDesignFragment* getRootFragment(Zo::Asset* asset) {
-    if (!asset || !asset->root())
-        return nullptr;
-    for (const auto& [id, entity] : asset->segment()->entities())
-        if (auto* fragment = dynamic_cast<DcDesignFragment*>(entity); fragment && fragment->parent() == asset->root())
-            return fragment;
-    return nullptr;
+    DcDesignFragment* root = nullptr;
+    forEachFragment(asset, [&](DcDesignFragment& fragment) {
+        if (fragment.isRoot() && !root)
+            root = &fragment;
+    });
+    return root;
+}
+
+void setRootFragment(DcDesignFragment& fragment) {
+    Zo::Asset* asset = fragment.segment() ? fragment.segment()->asset() : nullptr;
+    forEachFragment(asset, [&](DcDesignFragment& other) { other.m_root = false; });
+    fragment.m_root = true;
 }
 
 } // namespace Za::DesignCapture::DcUtility

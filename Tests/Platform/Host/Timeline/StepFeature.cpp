@@ -5,6 +5,7 @@
 #include "Platform/Host/DataModel/Request.h"
 #include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "Platform/Host/Timeline/DcUtility.h"
 #include "Platform/Host/Timeline/ParameterSection.h"
 
 #include <cmath>
@@ -128,6 +129,7 @@ TimelineTest::TimelineTest() {
     m_tally = addPart();
     m_fragment = DcDesignFragment::make(&root());
     root().addChild(m_fragment);
+    DcUtility::setRootFragment(*m_fragment);
     asset().history().reset();
     timelineLog().clear();
 }

@@ -33,6 +33,15 @@ protected:
 
 class NewTimeline : public TimelineTest {};
 
+TEST_F(NewTimeline, TheRootFragmentIsTheOneLastNamedSo) {
+    EXPECT_EQ(DcUtility::getRootFragment(&asset()), &fragment());
+    const auto other = DcDesignFragment::make(&root());
+    root().addChild(other);
+    DcUtility::setRootFragment(*other);
+    EXPECT_EQ(DcUtility::getRootFragment(&asset()), other.get());
+    EXPECT_FALSE(fragment().isRoot());
+}
+
 TEST_F(NewTimeline, ComputesNewFeaturesInCreationOrderEachAfterAFirstRollBack) {
     request([&] {
         auto a = StepFeature::make(fragment(), tally(), L"A", 1);
@@ -44,7 +53,6 @@ TEST_F(NewTimeline, ComputesNewFeaturesInCreationOrderEachAfterAFirstRollBack) {
     EXPECT_THAT(tally().values, ElementsAre(1, 3, 7));
     EXPECT_THAT(timelineNames(), ElementsAre(L"A", L"B", L"C"));
     EXPECT_EQ(fragment().timelineEnd(), 3u);
-    EXPECT_EQ(DcUtility::getRootFragment(&asset()), &fragment());
     for (const auto& feature : fragment().creationOrderFeatures().getAll()) {
         EXPECT_EQ(feature->computeStatus(), eDcComputeOk);
         EXPECT_FALSE(feature->isRolledBack());
