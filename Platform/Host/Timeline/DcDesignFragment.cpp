@@ -6,6 +6,7 @@
 #include "Platform/Host/Timeline/DcFeature.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Za::DesignCapture {
 
@@ -33,6 +34,7 @@ void DcDesignFragment::subscribeToTransactions() {
 
 void DcDesignFragment::TransactionEnd::onTransaction(Zo::TransactionEvent* /*event*/) {
     m_fragment.m_settled.clear();
+    m_fragment.m_deferred = false;
 }
 
 void DcDesignFragment::removeNode(DcNode* node) {
@@ -51,13 +53,8 @@ void DcDesignFragment::removeNode(DcNode* node) {
 }
 
 void DcDesignFragment::noteChanged(DcNode& node) {
-    if (m_running || wasSettled(node))
-        return;
-    if (const auto* data = dynamic_cast<const DcData*>(&node))
-        for (const auto& owner : data->parentFeatures())
-            if (owner && wasSettled(*owner))
-                return;
-    node.markEdited();
+    if (!m_running && !isAsSettled(node))
+        node.markEdited();
 }
 
 void DcDesignFragment::scheduleRecompute() {
@@ -74,6 +71,11 @@ void DcDesignFragment::onPostChange(unsigned transact, unsigned /*types*/, Zo::D
     // The migrator computes its own features, in the order that it makes them.
     if (segment() && segment()->asset() && segment()->asset()->isMigrating())
         return;
+    if (!std::exchange(m_deferred, true)) {
+        const Zo::EntityChange change(this);
+        return;
+    }
+    m_deferred = false;
     recompute();
 }
 

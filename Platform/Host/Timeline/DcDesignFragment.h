@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
+#include "Platform/Host/DataModel/MemberMetaType.h"
 #include "Platform/Host/DataModel/TransactionObserver.h"
 #include "Platform/Host/Timeline/DcRollContext.h"
 
@@ -111,8 +112,13 @@ private:
     void rollForward(DcFeature& feature);
     void roll(DcFeature& feature, DcServer::DcRollContext context);
     void compute(DcFeature& feature);
-    void settled(DcNode& node);
-    bool wasSettled(const DcNode& node) const;
+    /// Records the features rolled or computed since the last call, as the timeline leaves them.
+    void settleTouched();
+    /// Records the feature and the data nodes it owns.
+    void settled(DcFeature& feature);
+    void settledOne(DcNode& node);
+    /// True when the node is as the timeline left it in this transaction.
+    bool isAsSettled(const DcNode& node) const;
     std::size_t indexOf(const DcFeature& feature) const;
     std::vector<DcFeature*> liveFeatures() const;
 
@@ -121,12 +127,22 @@ private:
     unsigned m_end = 0;
     bool m_root = false;
 
+    /// A node that the timeline rolled or computed in this transaction, or that such a feature owns, with its
+    /// members as the timeline left them. The change that told of is the timeline's own; a change after it is an
+    /// edit.
+    struct Settled {
+        Zo::PassiveRef<DcNode> node;
+        std::vector<Zo::CapturedValue> members;
+    };
+
     // Not persisted: the state of one transaction.
     TransactionEnd m_transactionEnd{*this};
     bool m_recomputePending = false;
+    /// The run waits one round of replies, so that every change of the round before has marked its nodes.
+    bool m_deferred = false;
     bool m_running = false;
-    /// The nodes that the timeline rolled or computed in this transaction: their changes are its own.
-    std::vector<Zo::PassiveRef<DcNode>> m_settled;
+    std::vector<Settled> m_settled;
+    std::vector<Zo::PassiveRef<DcFeature>> m_touchedNow;
 };
 
 } // namespace Za::DesignCapture

@@ -1,6 +1,8 @@
 // The engine of the timeline: which features a change touches, and the rolls and computes that follow.
 #include "Platform/Host/Base/Status.h"
 #include "Platform/Host/Base/Text.h"
+#include "Platform/Host/DataModel/MemberSet.h"
+#include "Platform/Host/DataModel/MetaType.h"
 #include "Platform/Host/Timeline/DcData.h"
 #include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
@@ -79,6 +81,13 @@ void guarded(Zo::Status& status, Action action) {
     }
 }
 
+template <class Action>
+void forEachMember(const Zo::Entity& entity, Action action) {
+    for (Zo::EntityMetaType* type : Zo::metaTypeChain(entity))
+        for (const Zo::Member& member : type->memberSet(entity)->members())
+            action(member);
+}
+
 bool hasNothingToUndo(const DcFeature& feature) {
     return feature.computeStatus() == eDcComputeNotComputed || feature.computeStatus() == eDcComputeFailed;
 }
@@ -98,12 +107,43 @@ std::size_t DcDesignFragment::indexOf(const DcFeature& feature) const {
     return static_cast<std::size_t>(found - m_features.m_all.begin());
 }
 
-void DcDesignFragment::settled(DcNode& node) {
-    m_settled.emplace_back(&node);
+void DcDesignFragment::settleTouched() {
+    for (const auto& feature : std::exchange(m_touchedNow, {}))
+        if (feature)
+            settled(*feature);
 }
 
-bool DcDesignFragment::wasSettled(const DcNode& node) const {
-    return std::ranges::find(m_settled, &node, &Zo::PassiveRef<DcNode>::get) != m_settled.end();
+void DcDesignFragment::settled(DcFeature& feature) {
+    settledOne(feature);
+    for (const auto& node : m_nodes->children())
+        if (auto* data = dynamic_cast<DcData*>(node.get()))
+            if (std::ranges::find(data->parentFeatures(), Zo::PassiveRef<DcFeature>(&feature)) !=
+                data->parentFeatures().end())
+                settledOne(*data);
+}
+
+void DcDesignFragment::settledOne(DcNode& node) {
+    std::vector<Zo::CapturedValue> members;
+    forEachMember(node, [&](const Zo::Member& member) { members.push_back(member.type->capture(member.in(node))); });
+    const auto found = std::ranges::find(m_settled, &node, [](const Settled& settled) { return settled.node.get(); });
+    if (found == m_settled.end())
+        m_settled.push_back({&node, std::move(members)});
+    else
+        found->members = std::move(members);
+}
+
+bool DcDesignFragment::isAsSettled(const DcNode& node) const {
+    const auto found = std::ranges::find(m_settled, &node, [](const Settled& settled) { return settled.node.get(); });
+    if (found == m_settled.end())
+        return false;
+    std::size_t index = 0;
+    bool same = true;
+    forEachMember(node, [&](const Zo::Member& member) {
+        same =
+            same && index < found->members.size() && member.type->equals(member.in(node), found->members[index].get());
+        ++index;
+    });
+    return same && index == found->members.size();
 }
 
 void DcDesignFragment::run(std::size_t end) {
@@ -144,6 +184,7 @@ void DcDesignFragment::run(std::size_t end) {
             if (std::ranges::all_of(data->parentFeatures(),
                                     [&](const auto& owner) { return owner && computed.contains(owner.get()); }))
                 static_cast<DcNode*>(data)->m_edited = false;
+    settleTouched();
     m_running = wasRunning;
 }
 
@@ -177,6 +218,7 @@ void DcDesignFragment::rollBackFrom(std::size_t index) {
     for (std::size_t at = features.size(); at-- > index;)
         if (!features[at]->isRolledBack())
             rollBack(*features[at]);
+    settleTouched();
 }
 
 void DcDesignFragment::rollBack(DcFeature& feature) {
@@ -191,7 +233,7 @@ void DcDesignFragment::roll(DcFeature& feature, DcServer::DcRollContext context)
     Zo::Status status;
     guarded(status, [&] { feature.roll(status, context); });
     feature.m_rolledBack = context.backwards;
-    settled(feature);
+    m_touchedNow.emplace_back(&feature);
     // A roll that fails leaves a result that cannot be trusted: the feature computes when it comes forward.
     if (status.isError()) {
         feature.m_computeStatus = eDcComputeFailed;
@@ -211,7 +253,7 @@ void DcDesignFragment::compute(DcFeature& feature) {
     feature.m_statusMessage = status.toString();
     feature.m_rolledBack = false;
     feature.m_edited = false;
-    settled(feature);
+    m_touchedNow.emplace_back(&feature);
 }
 
 } // namespace Za::DesignCapture

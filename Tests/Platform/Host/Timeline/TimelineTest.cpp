@@ -149,6 +149,25 @@ TEST_F(Timeline, AFeatureBeyondTheEndThatAnEditTouchedComputesWhenTheEndComesFor
     EXPECT_THAT(tally().values, ElementsAre(5, 7, 4));
 }
 
+TEST_F(Timeline, AnEditAfterARollInTheSameRequestStillCounts) {
+    EXPECT_THAT(logOf([&] {
+                    fragment().moveTimelineEnd(1);
+                    step(0).amount().update(5);
+                }),
+                ElementsAre("back C", "back B", "back A", "compute A"));
+    EXPECT_THAT(tally().values, ElementsAre(5));
+}
+
+TEST_F(Timeline, TheChangesOfOneRequestComputeInOneRun) {
+    EXPECT_THAT(logOf([&] {
+                    StepFeature::make(fragment(), tally(), L"D", 8);
+                    step(0).amount().update(5);
+                }),
+                ElementsAre("back C", "back B", "back A", "compute A", "compute B", "forward C",
+                            "back D, nothing to undo", "compute D"));
+    EXPECT_THAT(tally().values, ElementsAre(5, 7, 4, 8));
+}
+
 TEST_F(Timeline, ANewFeatureGoesToTheEndOfTheTimeline) {
     request([&] { fragment().moveTimelineEnd(1); });
     request([&] { StepFeature::make(fragment(), tally(), L"D", 8); });
