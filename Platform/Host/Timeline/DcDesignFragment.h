@@ -128,7 +128,7 @@ private:
     bool m_root = false;
 
     /// A node that the timeline rolled or computed in this transaction, or that such a feature owns, with its
-    /// members as the timeline left them. The change that told of is the timeline's own; a change after it is an
+    /// members as the timeline left them. A change that leaves the node so is the timeline's own; any other is an
     /// edit.
     struct Settled {
         Zo::PassiveRef<DcNode> node;
