@@ -3,6 +3,7 @@
 #include "Platform/Host/Base/Event.h"
 #include "Platform/Host/Base/Object.h"
 #include "Platform/Host/Base/StrongRef.h"
+#include "Platform/Host/DataModel/DataChange.h"
 
 #include <cstdint>
 #include <map>
@@ -61,6 +62,10 @@ public:
     void subscribe(IEntityObserver* observer);
     void unsubscribe(IEntityObserver* observer);
 
+    /// Announces an entity that was made and has its first owner: `onPostCreation` runs inside a change scope of
+    /// kind `transact`, so that what it does joins the transaction around it.
+    void postCreation(unsigned transact = DataChange::eRecorded);
+
     /// Runs as a change scope on the entity opens.
     virtual void onPreChange() {}
     /// Runs once per transaction, undo or redo that changed the entity, before its observers are told; what it
@@ -71,6 +76,9 @@ public:
     Entity(Segment* segment, EntityId id);
 
 protected:
+    /// What a new entity does once it is announced, such as joining its parent's list.
+    virtual void onPostCreation() {}
+
     /// A new entity, with the next id of the segment. Without a segment it belongs to no design.
     explicit Entity(Segment* segment);
 

@@ -21,6 +21,11 @@ EntityChange::~EntityChange() {
         m_history->commit();
 }
 
+void Entity::postCreation(unsigned transact) {
+    const EntityChange change(this, DataChange::eStructureChange, transact);
+    onPostCreation();
+}
+
 Transaction::Transaction(UndoHistory& history, unsigned flags) : m_history(&history) {
     m_history->begin(flags);
 }

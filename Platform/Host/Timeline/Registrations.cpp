@@ -1,0 +1,20 @@
+// The timeline's persisted classes, made known when the host library loads.
+#include "Platform/Host/DataModel/Register.h"
+#include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "Platform/Host/Timeline/DcFeature.h"
+#include "Platform/Host/Timeline/DcParameter.h"
+#include "Platform/Host/Timeline/ModelDataRef.h"
+
+namespace Za::DesignCapture {
+namespace {
+
+const Zo::Register<DcNode> node;
+const Zo::Register<DcData> data;
+const Zo::Register<DcFeature> feature;
+const Zo::Register<DcDesignFragment> fragment;
+const Zo::Register<DcDoubleParameter> doubleParameter;
+const Zo::Register<DcIntParameter> intParameter;
+const Zo::Register<Za::ET::ModelDataRef> modelDataRef;
+
+} // namespace
+} // namespace Za::DesignCapture
