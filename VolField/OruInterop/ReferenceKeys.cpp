@@ -1,9 +1,7 @@
 #include "VolField/OruInterop/ReferenceKeys.h"
 
-#include "Platform/Geometry/RkGeMatrix3d.h"
 #include "Platform/Host/Base/Utility.h"
-
-#include <cmath>
+#include "Platform/Host/Timeline/DcHashUtil.h"
 
 namespace ZaVF::ReferenceKeys {
 namespace {
@@ -42,11 +40,7 @@ std::uint64_t ofOccurrence(const Guid& asset, std::uint32_t segment, std::span<c
 }
 
 std::uint64_t ofTransform(const RkGeMatrix3d& matrix) {
-    std::uint64_t key = 0;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            key = combine(key, std::uint64_t(std::llround(matrix(row, column) * 1e6)));
-    return key;
+    return Za::DesignCapture::DcHashUtil::hash(matrix, 6);
 }
 
 std::uint64_t ofCustomCallback(const std::string& id) {
