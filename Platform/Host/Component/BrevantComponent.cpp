@@ -2,6 +2,7 @@
 
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
 #include "Platform/Host/Component/ComponentInstance.h"
+#include "Platform/Host/Timeline/DcDesignFragment.h"
 
 #include <algorithm>
 
@@ -11,7 +12,12 @@ Zo::StrongRef<BrevantComponent> BrevantComponent::make(Zo::Segment* segment, std
     Zo::StrongRef<BrevantComponent> component = new BrevantComponent(segment);
     component->m_name = std::move(name);
     component->makeCollections();
+    component->m_fragment = DesignCapture::DcDesignFragment::make(component.get());
     return component;
+}
+
+DesignCapture::DcDesignFragment* BrevantComponent::fragment() const {
+    return m_fragment.get();
 }
 
 Zo::CommonData::CommonBaseGroupEntity* BrevantComponent::getClientContainer(const std::string& key) const {
@@ -55,6 +61,7 @@ std::vector<BrevantComponent*> BrevantComponent::getAllChildComponents(bool /*on
 void BrevantComponent::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {
     addMember(set, "name", m_name);
     addMember(set, "clientContainers", m_clientContainers);
+    addMember(set, "designFragment", m_fragment);
 }
 
 } // namespace Za

@@ -9,6 +9,10 @@
 
 namespace Za {
 
+namespace DesignCapture {
+class DcDesignFragment;
+}
+
 class BrevantComponent final : public Zo::Persisted<BrevantComponent, Zo::Comp::Component> {
 public:
     static constexpr TypeInfo kType{.name = "Za::BrevantComponent", .guid = "B5E08D3F-7A21-4C9E-8F64-2D1A6C3B9E70"};
@@ -32,12 +36,16 @@ public:
     /// which would limit the walk to components of this design, is not used: a design here holds all it places.
     std::vector<BrevantComponent*> getAllChildComponents(bool onlyLocal = false) const;
 
+    /// The component's timeline.
+    DesignCapture::DcDesignFragment* fragment() const;
+
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 
 private:
     explicit BrevantComponent(Zo::Segment* segment) : Persisted(segment) {}
 
     std::wstring m_name;
+    Zo::StrongRef<DesignCapture::DcDesignFragment> m_fragment;
     std::map<std::string, Zo::StrongRef<Zo::CommonData::CommonBaseGroupEntity>> m_clientContainers;
 };
 

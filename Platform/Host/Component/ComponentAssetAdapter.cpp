@@ -3,12 +3,15 @@
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/Component/ComponentInstance.h"
 #include "Platform/Host/DataModel/Asset.h"
+#include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "Platform/Host/Timeline/DcUtility.h"
 
 namespace Zo::Comp {
 
 Za::BrevantComponent* ComponentAssetAdapter::makeRoot(Asset& asset, std::wstring name) {
     auto component = Za::BrevantComponent::make(asset.segment(), std::move(name));
     asset.setRoot(ComponentInstance::makeRoot(*component));
+    Za::DesignCapture::DcUtility::setRootFragment(*component->fragment());
     return component.get();
 }
 

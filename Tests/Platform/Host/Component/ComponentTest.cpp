@@ -1,6 +1,8 @@
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
 #include "Platform/Host/Component/ComponentAssetAdapter.h"
+#include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "Platform/Host/Timeline/DcUtility.h"
 #include "Tests/Platform/Host/Component/Assembly.h"
 
 #include <gmock/gmock.h>
@@ -97,6 +99,19 @@ TEST_F(Assembly, AClientContainerIsMadeOnDemandKeptByKeyAndSavedWithItsComponent
     EXPECT_FALSE(design.bracket->removeClientContainer(key));
     ASSERT_TRUE(asset().history().undo());
     EXPECT_EQ(design.bracket->getClientContainer(key), container.get());
+}
+
+TEST_F(Assembly, EachComponentHasItsTimelineAndTheRootOnesIsTheDesigns) {
+    const View design = view();
+    ASSERT_TRUE(design.root->fragment() && design.bracket->fragment());
+    EXPECT_NE(design.root->fragment(), design.bracket->fragment());
+    EXPECT_EQ(Za::DesignCapture::DcUtility::getRootFragment(&asset()), design.root->fragment());
+
+    auto opened = reopen();
+    const View reopened = viewOf(*opened);
+    ASSERT_TRUE(reopened.root->fragment());
+    EXPECT_EQ(Za::DesignCapture::DcUtility::getRootFragment(opened.get()), reopened.root->fragment());
+    EXPECT_NE(reopened.bracket->fragment(), reopened.root->fragment());
 }
 
 } // namespace
