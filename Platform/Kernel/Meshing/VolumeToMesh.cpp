@@ -521,8 +521,7 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
             throw Failure("The surface has more vertices than a mesh can index.");
         firstVertex[total] = std::uint32_t(vertexCount);
 
-        // Each list is filled with zeros on one thread before it is copied into; that is most of the time that
-        // memory takes, so the lists are made at once, beside the numbering.
+        // The lists are not zeroed, so making them costs little; their pages are first touched by the parallel copy.
         TriMeshData result;
         tbb::parallel_invoke([&] { result.vertices.resize(3 * vertexCount); },
                              [&] { result.indices.resize(3 * firstTriangle[total]); },

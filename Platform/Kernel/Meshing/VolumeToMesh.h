@@ -2,17 +2,19 @@
 #pragma once
 
 #include "Platform/Kernel/Evaluation/Evaluator.h"
+#include "Platform/Kernel/Values/Buffer.h"
 
 #include <cstdint>
 #include <functional>
 
 namespace orusdk {
 
+/// Millions of elements, filled in parallel: the buffers are not zeroed first.
 struct TriMeshData {
-    std::vector<float> vertices;        ///< x, y, z for each vertex.
-    std::vector<float> normals;         ///< An outward unit vector for each vertex, or empty.
-    std::vector<float> colors;          ///< r, g, b, a for each vertex, or empty.
-    std::vector<std::uint32_t> indices; ///< Three for each triangle, anticlockwise from outside.
+    oru::Buffer<float> vertices;        ///< x, y, z for each vertex.
+    oru::Buffer<float> normals;         ///< An outward unit vector for each vertex, or empty.
+    oru::Buffer<float> colors;          ///< r, g, b, a for each vertex, or empty.
+    oru::Buffer<std::uint32_t> indices; ///< Three for each triangle, anticlockwise from outside.
 };
 
 /// Told the share of the work that is done, often and on the calling thread only. False cancels the work.
