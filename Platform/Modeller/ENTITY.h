@@ -1,7 +1,10 @@
 /// The topological entities of a solid: faces, edges and vertices, numbered stably within their body.
 #pragma once
 
+#include "Platform/Geometry/RkGeCurve3d.h"
 #include "Platform/Geometry/RkGePoint3d.h"
+
+#include <memory>
 
 class BODY;
 
@@ -45,6 +48,9 @@ public:
     EDGE(BODY* body, int index) : SUB_ENTITY(body, index) {}
     Kind kind() const override { return Kind::edge; }
     double length() const;
+    /// The edge's curve over the edge's own span: a segment, a circular or elliptical arc, or a NURBS curve for any
+    /// other shape. Null for an edge without a curve, as at the pole of a sphere.
+    std::unique_ptr<RkGeCurve3d> curve() const;
 };
 
 class VERTEX final : public SUB_ENTITY {
