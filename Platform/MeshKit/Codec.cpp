@@ -36,7 +36,8 @@ public:
         if (count > m_bytes.size() / sizeof(T))
             return false;
         values.resize(count);
-        std::memcpy(values.data(), m_bytes.data(), count * sizeof(T));
+        if (count) // an empty vector may have no storage to copy to
+            std::memcpy(values.data(), m_bytes.data(), count * sizeof(T));
         m_bytes = m_bytes.subspan(count * sizeof(T));
         return true;
     }

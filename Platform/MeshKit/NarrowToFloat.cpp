@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace HBQ {
 namespace {
@@ -91,7 +90,13 @@ bool splitAtFlatTriangles(MESH& mesh) {
 /// Triangles with one vertex twice, and pairs of triangles on the same three vertices, enclose nothing and leave
 /// edges with more than two triangles.
 void dropCollapsed(MESH& mesh) {
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> byVertices;
+    struct Entry {
+        std::array<std::uint32_t, 3> vertices; ///< ascending
+        std::uint32_t triangle;
+        bool operator<(const Entry& other) const { return vertices < other.vertices; }
+    };
+    std::vector<Entry> entries;
+    entries.reserve(mesh.get_triangle_count());
     std::vector<bool> gone(mesh.get_triangle_count(), false);
     for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t) {
         auto c = mesh.triangle(t);
@@ -100,21 +105,15 @@ void dropCollapsed(MESH& mesh) {
             continue;
         }
         std::ranges::sort(c);
-        byVertices[(std::uint64_t(c[0]) * 2654435761u) ^ (std::uint64_t(c[1]) << 21) ^ (std::uint64_t(c[2]) << 42)]
-            .push_back(t);
+        entries.push_back({c, std::uint32_t(t)});
     }
-    for (const auto& [key, list] : byVertices) {
-        if (list.size() < 2)
-            continue;
-        for (std::size_t i = 0; i < list.size(); ++i)
-            for (std::size_t j = i + 1; j < list.size(); ++j) {
-                auto a = mesh.triangle(list[i]), b = mesh.triangle(list[j]);
-                std::ranges::sort(a);
-                std::ranges::sort(b);
-                if (a == b && !gone[list[i]] && !gone[list[j]])
-                    gone[list[i]] = gone[list[j]] = true;
-            }
-    }
+    std::sort(entries.begin(), entries.end());
+    // Within a run of equal vertex sets, triangles go in pairs.
+    for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+        if (entries[i].vertices == entries[i + 1].vertices) {
+            gone[entries[i].triangle] = gone[entries[i + 1].triangle] = true;
+            ++i;
+        }
     eraseTriangles(mesh, gone);
 }
 

@@ -1,11 +1,10 @@
 /// The topological entities of a solid: faces, edges and vertices, numbered stably within their body.
 #pragma once
 
+#include "Platform/Geometry/RkGeCurve3d.h"
 #include "Platform/Geometry/RkGePoint3d.h"
 
 #include <memory>
-
-class RkGeCurve3d;
 
 class BODY;
 
@@ -49,8 +48,8 @@ public:
     EDGE(BODY* body, int index) : SUB_ENTITY(body, index) {}
     Kind kind() const override { return Kind::edge; }
     double length() const;
-    /// The edge's curve, bounded by the edge: a straight edge as the segment between its ends, a circular or
-    /// elliptical one as its arc, any other as a spline. Null for an edge without a curve, as at a pole.
+    /// The edge's curve over the edge's own span: a segment, a circular or elliptical arc, or a NURBS curve for any
+    /// other shape. Null for an edge without a curve, as at the pole of a sphere.
     std::unique_ptr<RkGeCurve3d> curve() const;
 };
 

@@ -19,9 +19,6 @@ namespace params = CGAL::parameters;
 using Triangles = std::vector<K::Triangle_3>;
 using Tree = CGAL::AABB_tree<CGAL::AABB_traits<K, CGAL::AABB_triangle_primitive<K, Triangles::const_iterator>>>;
 using Type = QXI_PRECISE_BOOLEAN::e_boolean_type;
-using ExactTriangles = std::vector<EK::Triangle_3>;
-using ExactTree =
-    CGAL::AABB_tree<CGAL::AABB_traits<EK, CGAL::AABB_triangle_primitive<EK, ExactTriangles::const_iterator>>>;
 
 std::array<EK::Point_3, 3> cornersOf(const EMesh& mesh, FD face) {
     std::array<EK::Point_3, 3> p;
@@ -159,32 +156,41 @@ private:
     void number();
     void collectFaces();
     OUTCOME classify(int side);
-    /// Inside the operand, by rays along x, then y, then z, then slanted; empty only for a point on its surface.
-    std::optional<bool> contains(int side, const K::Point_3& point) {
+    /// Whether points that are all on one side of the operand are inside it: by rays along x from each point, then
+    /// along y, then z, then slanted, so that grids along other axes are built only when needed.
+    std::optional<bool> containsAny(int side, const std::vector<K::Point_3>& points) {
         for (int axis = 0; axis < 3; ++axis) {
             if (!m_grids[side][axis])
                 m_grids[side][axis].emplace(*m_operands[side], axis);
-            if (const auto inside = m_grids[side][axis]->contains(point))
-                return inside;
+            for (const auto& point : points)
+                if (const auto inside = m_grids[side][axis]->contains(point))
+                    return inside;
         }
-        return m_grids[side][0]->containsAlongSlantedRays(point);
+        return m_grids[side][0]->containsAlongSlantedRays(points.front());
     }
     void assemble(RawMesh& result) const;
-    /// The normal of the corefined band's face on which the point lies, if it lies on one.
-    std::optional<EK::Vector_3> onSurface(int side, const EK::Point_3& point) {
-        if (!m_bandTrees[side]) {
-            const EMesh& mesh = m_parts[side].mesh;
-            for (const FD face : mesh.faces()) {
-                const auto p = cornersOf(mesh, face);
-                m_bandTriangles[side].emplace_back(p[0], p[1], p[2]);
+    /// The normal of a face of the other side that lies in the plane of the face and shares a cut edge with it: a
+    /// region on the other surface is bounded by the cut, and the other surface runs on beyond each of its edges.
+    std::optional<EK::Vector_3> onSurface(int side, const Face& face) {
+        auto& byEdge = m_bandFacesByEdge[1 - side];
+        if (byEdge.empty())
+            for (std::size_t f = 0; f < m_faces[1 - side].size(); ++f)
+                if (const Face& candidate = m_faces[1 - side][f]; candidate.cut != FD())
+                    for (int k = 0; k < 3; ++k)
+                        byEdge[MESH::edge_key(candidate.v[k], candidate.v[(k + 1) % 3])].push_back(f);
+        const auto p = cornersOf(m_parts[side].mesh, face.cut);
+        for (int k = 0; k < 3; ++k) {
+            const auto key = MESH::edge_key(face.v[k], face.v[(k + 1) % 3]);
+            if (!m_cutEdges.contains(key) || !byEdge.contains(key))
+                continue;
+            for (const auto f : byEdge[key]) {
+                const auto q = cornersOf(m_parts[1 - side].mesh, m_faces[1 - side][f].cut);
+                if (CGAL::coplanar(p[0], p[1], p[2], q[0]) && CGAL::coplanar(p[0], p[1], p[2], q[1]) &&
+                    CGAL::coplanar(p[0], p[1], p[2], q[2]))
+                    return CGAL::normal(q[0], q[1], q[2]);
             }
-            m_bandTrees[side].emplace(m_bandTriangles[side].begin(), m_bandTriangles[side].end());
         }
-        const auto hit = m_bandTrees[side]->any_intersected_primitive(point);
-        if (!hit)
-            return std::nullopt;
-        const EK::Triangle_3& triangle = **hit;
-        return CGAL::normal(triangle[0], triangle[1], triangle[2]);
+        return std::nullopt;
     }
 
     const MESH* m_operands[2];
@@ -197,8 +203,7 @@ private:
     std::unordered_set<std::uint64_t> m_cutEdges;
     std::vector<Face> m_faces[2];
     std::optional<ParityGrid> m_grids[2][3];
-    std::optional<ExactTree> m_bandTrees[2];
-    std::vector<EK::Triangle_3> m_bandTriangles[2];
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_bandFacesByEdge[2];
 };
 
 OUTCOME BandBoolean::run(RawMesh& result) {
@@ -338,36 +343,37 @@ OUTCOME BandBoolean::classify(int side) {
             if (!onCut[face.v[k]] && !onCut[face.v[(k + 1) % 3]])
                 parent[root(face.v[k])] = root(face.v[(k + 1) % 3]);
 
-    std::unordered_map<std::uint32_t, Side> sideOfPiece;
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> candidates; // a few vertices of each piece to test
+    // A few vertices of each piece, to test until one test is conclusive.
+    std::vector<std::int32_t> pieceOf(onCut.size(), -1);
+    std::vector<std::vector<K::Point_3>> candidates;
+    const auto at = [&](std::uint32_t v) {
+        const double* p = &m_numbering.positions[3 * std::size_t(v)];
+        return K::Point_3(p[0], p[1], p[2]);
+    };
     for (const Face& face : faces)
         for (const auto v : face.v)
             if (!onCut[v]) {
-                auto& list = candidates[root(v)];
-                if (list.size() < 8 && std::ranges::find(list, v) == list.end())
-                    list.push_back(v);
+                auto& piece = pieceOf[root(v)];
+                if (piece < 0) {
+                    piece = std::int32_t(candidates.size());
+                    candidates.emplace_back();
+                }
+                if (candidates[piece].size() < 8)
+                    candidates[piece].push_back(at(v));
             }
-    for (const auto& [piece, vertices] : candidates) {
-        Side found = Side::unknown;
-        const auto at = [&](std::uint32_t v) {
-            const double* p = &m_numbering.positions[3 * std::size_t(v)];
-            return K::Point_3(p[0], p[1], p[2]);
-        };
-        for (const auto v : vertices)
-            if (const auto inside = contains(other, at(v))) {
-                found = *inside ? Side::inside : Side::outside;
-                break;
-            }
-        if (found == Side::unknown)
+    std::vector<Side> sideOfPiece(candidates.size(), Side::unknown);
+    for (std::size_t piece = 0; piece < candidates.size(); ++piece) {
+        const auto inside = containsAny(other, candidates[piece]);
+        if (!inside)
             return {OUTCOME::algorithmFailed, "No inside test of a piece was conclusive."};
-        sideOfPiece[piece] = found;
+        sideOfPiece[piece] = *inside ? Side::inside : Side::outside;
     }
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> cutFacesOfEdge;
     for (std::size_t f = 0; f < faces.size(); ++f) {
         Face& face = faces[f];
         for (const auto v : face.v)
             if (!onCut[v]) {
-                face.side = sideOfPiece.at(root(v));
+                face.side = sideOfPiece[pieceOf[root(v)]];
                 break;
             }
         if (face.side == Side::unknown)
@@ -423,19 +429,41 @@ OUTCOME BandBoolean::classify(int side) {
         }
     }
     const EMesh& mine = m_parts[side].mesh;
-    std::unordered_map<std::size_t, Side> sideOfRegion;
+    std::unordered_map<std::size_t, std::vector<std::size_t>> facesOfRegion; // a few of each
+    std::unordered_map<std::size_t, std::size_t> bordering; // a face of each region with an edge on the cut
     for (const auto& [face, region] : regionOf) {
-        if (face != region)
-            continue;
-        const auto p = cornersOf(mine, faces[face].cut);
-        const EK::Point_3 centre = CGAL::centroid(p[0], p[1], p[2]);
-        if (const auto on = onSurface(other, centre)) {
-            const EK::Vector_3 normal = CGAL::normal(p[0], p[1], p[2]);
-            sideOfRegion[region] = CGAL::is_positive(normal * *on) ? Side::onSame : Side::onOpposite;
+        if (auto& list = facesOfRegion[region]; list.size() < 8)
+            list.push_back(face);
+        const Face& f = faces[face];
+        for (int k = 0; k < 3; ++k)
+            if (m_cutEdges.contains(MESH::edge_key(f.v[k], f.v[(k + 1) % 3]))) {
+                auto [found, isNew] = bordering.try_emplace(region, face);
+                if (!isNew)
+                    found->second = std::min(found->second, face);
+            }
+    }
+    std::unordered_map<std::size_t, Side> sideOfRegion;
+    for (auto& [region, list] : facesOfRegion) {
+        std::ranges::sort(list); // the same faces, whatever the order of the map
+        std::optional<EK::Vector_3> on;
+        const auto edged = bordering.find(region);
+        const std::size_t onFace = edged != bordering.end() ? edged->second : list.front();
+        if (edged != bordering.end())
+            on = onSurface(side, faces[onFace]);
+        if (on) {
+            const auto p = cornersOf(mine, faces[onFace].cut);
+            sideOfRegion[region] =
+                CGAL::is_positive(CGAL::normal(p[0], p[1], p[2]) * *on) ? Side::onSame : Side::onOpposite;
             continue;
         }
-        const K::Point_3 rounded(CGAL::to_double(centre.x()), CGAL::to_double(centre.y()), CGAL::to_double(centre.z()));
-        const auto inside = contains(other, rounded);
+        // Not on the other surface, so its rounded centre is on the same side as the exact one.
+        std::vector<K::Point_3> centres;
+        for (const auto face : list) {
+            const auto q = cornersOf(mine, faces[face].cut);
+            const EK::Point_3 c = CGAL::centroid(q[0], q[1], q[2]);
+            centres.emplace_back(CGAL::to_double(c.x()), CGAL::to_double(c.y()), CGAL::to_double(c.z()));
+        }
+        const auto inside = containsAny(other, centres);
         if (!inside)
             return {OUTCOME::algorithmFailed, "A face enclosed by the cut could not be classified."};
         sideOfRegion[region] = *inside ? Side::inside : Side::outside;

@@ -20,10 +20,23 @@ ParityGrid::ParityGrid(const MESH& mesh, int rayAxis) : m_mesh(mesh), m_axis(ray
             lo[axis] = std::min(lo[axis], mesh.positions[3 * v + (axis + m_axis) % 3]);
             hi[axis] = std::max(hi[axis], mesh.positions[3 * v + (axis + m_axis) % 3]);
         }
-    m_cells = std::clamp(int(std::sqrt(double(mesh.get_triangle_count())) / 2), 1, 2048);
+    // Columns about as wide as a triangle: narrower ones hold each triangle many times, wider ones many triangles.
+    double sizes = 0;
+    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t) {
+        const auto c = mesh.triangle(t);
+        for (int axis = 1; axis < 3; ++axis) {
+            const int a = (m_axis + axis) % 3;
+            const auto [low, high] =
+                std::minmax({mesh.positions[3 * c[0] + a], mesh.positions[3 * c[1] + a], mesh.positions[3 * c[2] + a]});
+            sizes += double(high) - low;
+        }
+    }
+    const double extent = std::max({double(hi[1]) - lo[1], double(hi[2]) - lo[2], 1e-30});
+    const double typical = sizes / (2.0 * std::max<std::size_t>(mesh.get_triangle_count(), 1));
+    m_cells = std::clamp(int(extent / std::max(typical, extent / 2048)), 1, 2048);
     m_y0 = lo[1];
     m_z0 = lo[2];
-    m_cell = std::max({double(hi[1]) - lo[1], double(hi[2]) - lo[2], 1e-30}) / m_cells;
+    m_cell = extent / m_cells;
     m_xBeyond = double(hi[0]) + 1.0;
 
     const auto cellOf = [&](double y, double z) {
@@ -40,11 +53,12 @@ ParityGrid::ParityGrid(const MESH& mesh, int rayAxis) : m_mesh(mesh), m_axis(ray
             z[0] = std::min(z[0], pz);
             z[1] = std::max(z[1], pz);
         }
-        // A cell boundary may round either way; one cell of margin keeps every triangle in the columns it touches.
+        // The cell of a coordinate grows with it, however it rounds, so a point whose column lies outside these
+        // columns lies outside the triangle's box; the query finds its cell the same way.
         const auto [i0, j0] = cellOf(y[0], z[0]);
         const auto [i1, j1] = cellOf(y[1], z[1]);
-        for (int i = std::max(i0 - 1, 0); i <= std::min(i1 + 1, m_cells - 1); ++i)
-            for (int j = std::max(j0 - 1, 0); j <= std::min(j1 + 1, m_cells - 1); ++j)
+        for (int i = i0; i <= i1; ++i)
+            for (int j = j0; j <= j1; ++j)
                 visit(i * m_cells + j);
     };
     m_first.assign(std::size_t(m_cells) * m_cells + 1, 0);

@@ -200,3 +200,40 @@ TEST(StepReader, NamesTheFileThatItCannotRead) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Modeller, GivesEachEdgeItsCurveOverTheEdgesSpan) {
+    const auto part = filletedPart();
+    ASSERT_TRUE(part);
+    std::set<int> kinds;
+    for (const EDGE* edge : part->edges()) {
+        const auto curve = edge->curve();
+        if (!curve) { // where rounds meet at a corner, an edge may shrink to a point
+            EXPECT_NEAR(edge->length(), 0.0, 1e-9);
+            continue;
+        }
+        kinds.insert(curve->type());
+        RkGeInterval span;
+        curve->getInterval(span);
+        // The curve runs between the edge's vertices and is as long as the edge.
+        EXPECT_NEAR(curve->length(span.lowerBound(), span.upperBound(), 1e-9), edge->length(), 1e-6);
+        const RkGePoint3d start = curve->evalPoint(span.lowerBound()), end = curve->evalPoint(span.upperBound());
+        const auto nearVertex = [&](const RkGePoint3d& p) {
+            return std::ranges::any_of(part->vertices(),
+                                       [&](const VERTEX* v) { return v->position().distanceTo(p) < 1e-6; });
+        };
+        EXPECT_TRUE(nearVertex(start) && nearVertex(end));
+    }
+    // Straight edges, the rims of the hole and the quarter circles of the rounds; corners meet in spline curves.
+    EXPECT_TRUE(kinds.contains(RkGeEntity3d::kLineSeg3d));
+    EXPECT_TRUE(kinds.contains(RkGeEntity3d::kCircArc3d));
+
+    const auto sphere = Zo::JVNInterface::createSphere({0, 0, 0}, 2);
+    int withoutCurve = 0;
+    for (const EDGE* edge : sphere->edges())
+        withoutCurve += !edge->curve();
+    EXPECT_EQ(withoutCurve, 2); // the poles
+}
+
+} // namespace
