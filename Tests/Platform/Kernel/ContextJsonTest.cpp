@@ -61,13 +61,15 @@ TEST_F(ContextJson, AnUnchangedContextGivesTheSameTextAlsoAfterARoundTrip) {
 TEST_F(ContextJson, NumbersComeBackExactlyWhateverTheLocale) {
     buildRichState();
     const std::string text = context.serialize_to_json();
-    // A locale with a decimal comma, where one is installed; the text must not change with it.
+    // Under a locale with a decimal comma (packages.txt installs it), writing and reading give the same text.
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    const bool commaLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8")) << "the German locale is not installed";
+    const std::string underComma = context.serialize_to_json();
     const auto loaded = load(text);
     const std::string again = loaded ? loaded->serialize_to_json() : "";
     std::setlocale(LC_ALL, previous.c_str());
-    EXPECT_EQ(again, text) << (commaLocale ? "under a comma locale" : "no comma locale is installed");
+    EXPECT_EQ(underComma, text);
+    EXPECT_EQ(again, text);
 
     const auto& sphere = loaded->get_volumes()[0]->get_graph()->get_nodes_by_name("sphere").at(0)->node_properties();
     EXPECT_EQ(std::get<double>(sphere.get("radius")), 1.0 / 3);
