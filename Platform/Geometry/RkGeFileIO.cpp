@@ -11,6 +11,12 @@ namespace {
 /// No curve of ours has more points or knots than this; a larger count comes from damaged bytes.
 constexpr std::int32_t largestCount = 1 << 24;
 
+/// The bytes that one element of a list takes in a stream: a boolean is written as four.
+template <class T>
+constexpr std::size_t streamWidth() {
+    return std::is_same_v<T, bool> ? 4 : sizeof(T);
+}
+
 /// One description of each kind's fields serves both directions.
 struct Writer {
     RkGeFiler& filer;
@@ -39,7 +45,8 @@ struct Reader {
     bool list(std::vector<T>& values) {
         std::int32_t count = std::int32_t(values.size());
         field(count);
-        if (count < 0 || count > largestCount)
+        // A count that the bytes left cannot hold is damage, and must not make a list of that size.
+        if (count < 0 || count > largestCount || std::size_t(count) > filer.remaining() / streamWidth<T>())
             return false;
         values.resize(std::size_t(count));
         for (T& value : values)

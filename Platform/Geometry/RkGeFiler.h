@@ -4,7 +4,9 @@
 
 #include "Platform/Geometry/RkGePoint3d.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 
 class RkGeFiler {
 public:
@@ -20,4 +22,7 @@ public:
     virtual void writePoint3d(const RkGePoint3d& value) = 0;
     virtual void readVector3d(RkGeVector3d& value) = 0;
     virtual void writeVector3d(const RkGeVector3d& value) = 0;
+
+    /// How many more bytes a reader holds, against which counts are checked; the largest size where it cannot tell.
+    virtual std::size_t remaining() const { return std::numeric_limits<std::size_t>::max(); }
 };

@@ -31,6 +31,7 @@ public:
     void writeVector3d(const RkGeVector3d& value) override;
 
     std::size_t position() const { return m_position; }
+    std::size_t remaining() const override { return m_output ? RkGeFiler::remaining() : m_input.size() - m_position; }
 
 private:
     template <class T>

@@ -37,6 +37,13 @@ public:
     /// A hash of one face group's triangles; 0 for a group that the body lacks.
     virtual std::uint64_t faceGroupHash(std::uint64_t faceGroupId) const = 0;
 
+    /// What a path's qualifier holds to name a face group: the group in the low 32 bits, above them a mark that keeps
+    /// group 0 apart from the body itself, whose paths carry no qualifier. Ids are read by their low 32 bits.
+    static constexpr std::uint64_t faceGroupQualifier(std::uint32_t group) {
+        return std::uint64_t(kFaceGroupMark) << 32 | group;
+    }
+    static constexpr std::uint32_t kFaceGroupMark = 4;
+
     /// The lasting name of a face group, which survives remeshing where its number may not; empty for a group that
     /// the body lacks.
     virtual std::string faceGroupUuid(std::uint64_t faceGroupId) const = 0;

@@ -118,10 +118,11 @@ std::uint64_t MeshBody::geometryHash() const {
 }
 
 std::uint64_t MeshBody::faceGroupHash(std::uint64_t faceGroupId) const {
+    const auto group = std::uint32_t(faceGroupId);
     Hash hash;
     bool found = false;
     for (std::size_t t = 0; t < m_facets.triangleCount(); ++t) {
-        if (m_facets.faceGroups[t] != faceGroupId)
+        if (m_facets.faceGroups[t] != group)
             continue;
         found = true;
         for (int corner = 0; corner < 3; ++corner)
@@ -131,9 +132,10 @@ std::uint64_t MeshBody::faceGroupHash(std::uint64_t faceGroupId) const {
 }
 
 std::string MeshBody::faceGroupUuid(std::uint64_t faceGroupId) const {
-    const bool present = std::ranges::find(m_facets.faceGroups, faceGroupId) != m_facets.faceGroups.end();
-    const auto found = m_faceGroupUuids.find(std::uint32_t(faceGroupId));
-    return present && faceGroupId <= UINT32_MAX && found != m_faceGroupUuids.end() ? found->second : std::string();
+    const auto group = std::uint32_t(faceGroupId);
+    const bool present = std::ranges::find(m_facets.faceGroups, group) != m_facets.faceGroups.end();
+    const auto found = m_faceGroupUuids.find(group);
+    return present && found != m_faceGroupUuids.end() ? found->second : std::string();
 }
 
 std::optional<std::uint32_t> MeshBody::faceGroupIdFromUuid(const std::string& uuid) const {

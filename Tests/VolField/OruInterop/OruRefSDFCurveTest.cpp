@@ -96,6 +96,19 @@ TEST(OruRefSDFCurve, ASplineIsMeasuredSpanBySpanAsAWhole) {
     EXPECT_EQ(bytesOf(restored), bytesOf(reference));
 }
 
+TEST(OruRefSDFCurve, RefusesACountThatItsBytesCannotHold) {
+    const RkGePolyline3d polyline({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}});
+    OruRefSDFCurve reference(&polyline, kUuid);
+    Bytes bytes = bytesOf(reference);
+    ASSERT_EQ(bytes.size(), 4u + 4u + 3 * 24u) << "the code, the count, then the points";
+    EXPECT_TRUE(OruRefSDFCurve(bytes, kUuid).geometry());
+
+    bytes[4] = 4; // one point more than the bytes hold
+    EXPECT_FALSE(OruRefSDFCurve(bytes, kUuid).geometry());
+    bytes[4] = 0xFF, bytes[5] = 0xFF, bytes[6] = 0xFF, bytes[7] = 0x7F;
+    EXPECT_FALSE(OruRefSDFCurve(bytes, kUuid).geometry());
+}
+
 TEST(OruRefSDFCurve, AnOpenEllipticalArcAndAPolylineAreMeasuredAsThemselves) {
     // The upper half of an ellipse: a point below it is nearest to the arc's ends, not to the missing half.
     const RkGeEllipArc3d arc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2, 1, 0, std::numbers::pi);

@@ -93,8 +93,22 @@ TEST_F(StoreInAssembly, FacesVerticesMeshBodiesAndOccurrencesEachGetTheirKindOfR
     ASSERT_TRUE(transform);
     EXPECT_TRUE(transform->matrix().isEqualTo(Zo::Comp::OccurrencePath(occurrencePath).transform()));
 
+    // A face group of the mesh body: the cube's face facing -x, the group of its first two triangles.
+    Zo::ObjectPath groupPath = parts.meshBodyPath();
+    groupPath.setLeafQualifier(ZaMesh::MREP::IMeshBody::faceGroupQualifier(0));
+    const orusdk::OruUuid group = m_store->ensureRefFromObjectPath(groupPath, 0);
+    EXPECT_NE(group, meshUuid);
+    EXPECT_NEAR(std::abs(distanceAt(*m_store, group, {-3, 2, 52})), 3, 1e-5);
+    // A work point of the bracket.
+    auto* workPoint = Zo::Geometry::WorkPoint::make(*parts.bracket->constructionGeometry(), {1, 2, 3});
+    Zo::ObjectPath pointPath = occurrencePath;
+    pointPath.push(parts.bracket->constructionGeometry());
+    pointPath.push(workPoint);
+    const orusdk::OruUuid work = m_store->ensureRefFromObjectPath(pointPath, 0);
+    EXPECT_NEAR(distanceAt(*m_store, work, {1, 2, 8}), 5, 1e-12);
+
     EXPECT_TRUE(m_store->ensureRefFromObjectPath(Zo::ObjectPath(), 0).is_nil());
-    EXPECT_EQ(m_store->refMap().size(), 4u);
+    EXPECT_EQ(m_store->refMap().size(), 6u);
 
     // Every edge of the block with a peg is a curve; the peg's two rims are circles of radius 3 about (5, 5).
     int circles = 0;
