@@ -7,6 +7,7 @@
 #include "Platform/Modeller/ENTITY.h"
 #include "Platform/Modeller/JVNInterface.h"
 #include "Tests/Platform/Host/Component/Assembly.h"
+#include "VolField/OruInterop/ComponentOfPath.h"
 #include "VolField/OruInterop/OruRefSDFCurve.h"
 #include "VolField/OruInterop/OruRefSDFMesh.h"
 #include "VolField/OruInterop/OruRefSDFPoint.h"
@@ -151,6 +152,12 @@ TEST_F(StoreInAssembly, RegisteredGeometryMeasuresTheSameAfterSaveAndOpen) {
 } // namespace
 
 namespace {
+
+TEST_F(StoreInAssembly, ThePathOfABodyEndsInItsComponent) {
+    EXPECT_EQ(lastBrevantComponentInPath(view().bodyPath()), view().bracket);
+    EXPECT_EQ(lastBrevantComponentInPath(Zo::ObjectPath{view().rootOccurrence, view().root}), view().root);
+    EXPECT_EQ(lastBrevantComponentInPath(Zo::ObjectPath()), nullptr);
+}
 
 TEST_F(StoreInAssembly, AConstructionCurveIsRebuiltAtEveryRegistrationAndMeasuresAfterOpening) {
     Zo::CommonData::CommonBaseGroupEntity& construction = *view().bracket->constructionGeometry();
