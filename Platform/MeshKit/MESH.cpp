@@ -26,6 +26,14 @@ std::array<float, 3> unit(const Vec& v) {
     return {float(v[0] / length), float(v[1] / length), float(v[2] / length)};
 }
 
+/// The angle of a triangle at its corner `k`, by which the triangle's normal counts at that vertex.
+double cornerAngle(const MESH& mesh, std::size_t t, int k) {
+    const auto c = mesh.triangle(t);
+    const Vec u = minus(mesh.vertex(c[(k + 1) % 3]), mesh.vertex(c[k]));
+    const Vec w = minus(mesh.vertex(c[(k + 2) % 3]), mesh.vertex(c[k]));
+    return std::atan2(std::sqrt(dot(cross(u, w), cross(u, w))), dot(u, w));
+}
+
 } // namespace
 
 std::array<float, 3> MESH::triangle_normal(std::size_t t) const {
@@ -57,11 +65,9 @@ std::vector<std::array<float, 3>> MESH::corner_normals() const {
 
     std::vector<Vec> weighted(triangles.size()); // the angle-weighted normal of each corner's triangle
     for (std::size_t t = 0; t < get_triangle_count(); ++t) {
-        const auto c = triangle(t);
         const auto n = triangle_normal(t);
         for (int k = 0; k < 3; ++k) {
-            const Vec u = minus(vertex(c[(k + 1) % 3]), vertex(c[k])), w = minus(vertex(c[(k + 2) % 3]), vertex(c[k]));
-            const double angle = std::atan2(std::sqrt(dot(cross(u, w), cross(u, w))), dot(u, w));
+            const double angle = cornerAngle(*this, t, k);
             weighted[3 * t + k] = {n[0] * angle, n[1] * angle, n[2] * angle};
         }
     }
@@ -114,8 +120,7 @@ std::vector<std::array<float, 3>> MESH::vertex_normals() const {
         const auto c = triangle(t);
         const auto n = triangle_normal(t);
         for (int k = 0; k < 3; ++k) {
-            const Vec u = minus(vertex(c[(k + 1) % 3]), vertex(c[k])), w = minus(vertex(c[(k + 2) % 3]), vertex(c[k]));
-            const double angle = std::atan2(std::sqrt(dot(cross(u, w), cross(u, w))), dot(u, w));
+            const double angle = cornerAngle(*this, t, k);
             for (int axis = 0; axis < 3; ++axis)
                 sums[c[k]][axis] += n[axis] * angle;
         }
