@@ -9,6 +9,7 @@
 #include "Platform/Host/Base/BBox.h"
 #include "Platform/Kernel/References/ConcreteBeamNetworkSDF.h"
 #include "Platform/Kernel/References/ConcreteSDFGroup.h"
+#include "Platform/Kernel/References/ISDFAccess.h"
 #include "Platform/Kernel/Values/ControlPointMap.h"
 #include "VolField/Description/GeomRefDesc.h"
 #include "VolField/FieldGraph/OruModelContext.h"
@@ -23,6 +24,14 @@ namespace ZaVF {
 class BaseModelDesc;
 
 namespace GraphMutators {
+
+/// Stored in designs: changing this key orphans the boundary reference of every saved model. Every model files its
+/// boundary body under it, whatever body that is.
+inline constexpr std::uint64_t boundaryBodyRefKey = 234565432;
+
+/// What `setCellMapping` names the two mappings by.
+inline constexpr const char* latticeMapping = "lattice";
+inline constexpr const char* voltexMapping = "voltex";
 
 /// What `insertControlPoint` answers for a parameter that the map already holds.
 inline constexpr std::uint32_t noControlPoint = 0xFFFFFFFF;
@@ -81,6 +90,33 @@ double volumeDiagonal(const OruModelContext& context);
 /// unchanged, when a point is there already.
 std::uint32_t insertControlPoint(orusdk::ControlPointMap<double>& map, double parameter, const double& value,
                                  orusdk::InterpolationMode mode);
+
+// Lattice construction.
+
+/// The graphs of a lattice model from its description: the body's distance as the boundary (unless a texture has
+/// already made one), the mapping into cell space, the constant density, and the cell's own field in the cell graph.
+/// Writes the registered uuids back into the description.
+bool createBaseLattice(OruModelContext& context, BaseModelDesc& desc);
+
+/// The body's distance field, filed under `boundaryBodyRefKey` and limited to a band of a twentieth of its box's
+/// diameter, feeding the graph's boundary channel.
+bool addBoundarySDF(OruModelContext& context, const std::shared_ptr<orusdk::FieldGraph>& graph, GeomRefDesc& body);
+
+/// A `TransformCoords` from model space into cell space feeding the volume graph's mapping channel `which`, one of
+/// `latticeMapping` and `voltexMapping`. For another name the node stays in the graph, unconnected.
+bool setCellMapping(OruModelContext& context, const oru::Vec3d& scaling, const oru::Vec3d& rotationDegrees,
+                    const oru::Vec3d& translation, const std::string& which);
+
+/// A constant feeding the graph's lattice density channel, which must be unfed.
+bool setLatticeDensity(OruModelContext& context, const std::shared_ptr<orusdk::FieldGraph>& graph, double density);
+
+/// The cell graph's cell shape: the formula, or the distance to the cell's geometry or beams mapped onto 1 at the
+/// nearest and 0 at the farthest sampled point. A custom cell without geometry feeds nothing, and succeeds.
+bool createLatticeCellShape(OruModelContext& context, BaseModelDesc& desc);
+
+/// A map, in no graph yet, from the geometry's distance onto 1 at the smallest and 0 at the largest of 11 x 11 x 11
+/// samples over its bounds; a constant distance gives a single point. Empty when the map is refused.
+std::shared_ptr<orusdk::Node> makeControlPointMapNode(OruModelContext& context, orusdk::ISDFAccess& geometry);
 
 } // namespace GraphMutators
 } // namespace ZaVF
