@@ -5,6 +5,8 @@
 #include "Platform/Host/Component/OccurrencePath.h"
 #include "Platform/Host/DataModel/MemberTypes.h"
 
+#include <algorithm>
+
 namespace Zo {
 
 template <>
@@ -25,12 +27,15 @@ struct MemberCodec<Comp::OccurrencePath> {
             context.fail("expected an occurrence path");
         Stack stack;
         MemberCodec<Stack>::load(stack, stored["stack"], context);
-        ObjectPath path;
-        for (const PassiveRef<Entity>& entity : stack) {
-            if (!entity)
-                context.fail("an occurrence path through an entity that is not in the design");
-            path.push(entity.get());
+        // A path through an entity that was deleted before saving names nothing: it is read as the empty path, and
+        // the model as one whose body is gone, rather than refusing the whole design.
+        if (std::ranges::any_of(stack, [](const PassiveRef<Entity>& entity) { return !entity; })) {
+            value = Comp::OccurrencePath();
+            return;
         }
+        ObjectPath path;
+        for (const PassiveRef<Entity>& entity : stack)
+            path.push(entity.get());
         std::uint32_t clientType = 0;
         MemberCodec<std::uint32_t>::load(clientType, stored["clientType"], context);
         path.setLeafClientType(clientType);

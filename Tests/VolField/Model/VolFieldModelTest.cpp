@@ -7,9 +7,12 @@
 #include "Tests/Platform/Host/Component/Assembly.h"
 #include "VolField/FieldGraph/FieldNodeCatalogue.h"
 #include "VolField/FieldGraph/GraphMutators.h"
+#include "VolField/Model/OccurrencePathMember.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -212,6 +215,52 @@ TEST_F(ModelOnBody, SettingTheSameStoreRecordsNoChange) {
     m_model->setOruRefStore(m_model->getOruRefStore());
     EXPECT_EQ(asset().history().undoCount(), steps);
     EXPECT_FALSE(asset().history().canUndo());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ModelOnBody, MovesToAnotherBodyAndStartsAgainWhenAskedTo) {
+    feedGraph(*m_model, 0.4);
+    ASSERT_TRUE(m_model->reinitialize(view().meshBodyPath(), true));
+    EXPECT_EQ(m_model->getBoundaryEntity(), view().meshBody);
+    EXPECT_EQ(VolFieldModel::getVolFieldModelForBody(view().meshBody), m_model);
+    EXPECT_FALSE(VolFieldModel::getVolFieldModelForBody(view().body));
+    EXPECT_EQ(m_model->getModelType(), VolFieldModelType::None) << "its graphs start empty";
+
+    EXPECT_FALSE(m_model->reinitialize(Zo::ObjectPath{view().body}, false)) << "a path without a component";
+    EXPECT_FALSE(m_model->getParentModelsRoot());
+    EXPECT_EQ(m_model->getBoundaryEntity(), view().body);
+}
+
+TEST_F(ModelOnBody, ItsCreationIsUndoneAndRedoneAsOneStep) {
+    Zo::StrongRef<VolFieldModel> made;
+    undoStep([&] { made = VolFieldModel::ensureVolFieldModelForBodyPath(view().meshBodyPath()); });
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(asset().history().undo());
+    EXPECT_FALSE(VolFieldModel::getVolFieldModelForBody(view().meshBody));
+    ASSERT_TRUE(asset().history().redo());
+    EXPECT_EQ(VolFieldModel::getVolFieldModelForBody(view().meshBody), made) << "the same model comes back";
+}
+
+/// Reads members as a file would whose references all name entities that were gone when it was saved.
+class FileOfGoneEntities final : public Zo::LoadContext {
+public:
+    Zo::Entity* reference(const Zo::JSONNode& /*stored*/) override { return nullptr; }
+    void bytes(const Zo::JSONNode& /*stored*/, std::vector<std::uint8_t>& /*bytes*/) override {}
+    [[noreturn]] void fail(const std::string& cause) override { throw std::runtime_error(cause); }
+};
+
+TEST(ModelOccurrencePath, ThroughAnEntityThatWasGoneWhenSavedReadsAsTheEmptyPath) {
+    const auto stored = Zo::JSONNode::parse(R"({"stack": [3, 7], "clientType": 0})");
+    ASSERT_TRUE(stored);
+    FileOfGoneEntities file;
+    Zo::Comp::OccurrencePath path(Zo::ObjectPath{nullptr});
+    EXPECT_NO_THROW(Zo::MemberCodec<Zo::Comp::OccurrencePath>::load(path, *stored, file))
+        << "the design opens, with a model whose body is gone";
+    EXPECT_TRUE(path.empty());
+    EXPECT_THROW(Zo::MemberCodec<Zo::Comp::OccurrencePath>::load(path, Zo::JSONNode(true), file), std::runtime_error);
 }
 
 } // namespace
