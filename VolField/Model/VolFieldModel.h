@@ -105,17 +105,20 @@ public:
     void setOruRefStore(const Zo::StrongRef<OruRefStore>& store);
     bool checkRefUuidExists(const std::string& uuidText) const;
 
-    /// Rebuilds the kernel objects from a stored state, resolving geometry through the reference store. Without
-    /// `force`, a state that the live context already serialises to only asks for a redraw. False, and no kernel
-    /// objects, for a state that the kernel refuses; an empty state changes nothing.
+    /// Rebuilds the kernel objects from a stored state, resolving geometry through the reference store, and stores
+    /// the rebuilt state. Without `force`, a state that the live context already serialises to changes nothing.
+    /// False, and no kernel objects, for a state that the kernel refuses; an empty state changes nothing.
     bool createORUContextFromPersistedState(const std::string& json, bool force);
     /// The live context as JSON; empty without a context.
     std::string getORUContextPersistedState() const;
     const std::string& persistedState() const { return m_ORUStateJSON; }
+    /// Builds the kernel objects from the stored state if there are none yet, telling no deriving design. False
+    /// when the kernel refuses the state.
+    bool ensureLoadingCompleted();
 
-    /// What every editor of the graph calls when done. A preview changes only the live graph and has the model
-    /// redrawn; anything else stores the graph as "ORUStateJSON". With `recreateContext` the live objects are then
-    /// rebuilt from what was stored.
+    /// What every editor of the graph calls when done. A preview changes only the live graph, and records a change
+    /// that stores nothing so that the model is drawn again; anything else stores the graph as "ORUStateJSON". With
+    /// `recreateContext` the live objects are then rebuilt from what was stored.
     bool onGraphChanged(bool recreateContext, bool isPreview);
 
     /// A live view of the model's kernel objects for the graph builders and queries.
@@ -138,7 +141,6 @@ public:
     };
 
 private:
-    friend class VolFieldModelsRoot;
     explicit VolFieldModel(const Zo::PassiveRef<VolFieldModelsRoot>& root);
     static Zo::StrongRefCreator<VolFieldModel> make(const Zo::PassiveRef<VolFieldModelsRoot>& root,
                                                     const Zo::ObjectPath& bodyPath);

@@ -73,6 +73,13 @@ std::string VolFieldModel::getORUContextPersistedState() const {
     return m_ORUContext->serialize_to_json();
 }
 
+bool VolFieldModel::ensureLoadingCompleted() {
+    m_loading = true;
+    const bool built = m_ORUContext || createORUContextFromPersistedState(m_ORUStateJSON, false);
+    m_loading = false;
+    return built;
+}
+
 bool VolFieldModel::updateORUContextPersistedState() {
     if (!m_ORUContext) {
         Zo::bugAlertInternal("m_ORUContext", "ZaVF::VolFieldModel::updateORUContextPersistedState");

@@ -170,7 +170,7 @@ TEST_F(ModelOnBody, RebuildsItsObjectsOnlyWhenForcedOrTheStateDiffers) {
     EXPECT_NEAR(boundaryAt(*m_model, {5, 5, 5}), -5, 1e-4);
 }
 
-TEST_F(ModelOnBody, RefusesAnEmptyStateAndDropsItsObjectsForOneTheKernelRefuses) {
+TEST_F(ModelOnBody, RefusesAnEmptyStateAndDropsItsObjectsForOneTheKernelRefusesUntilLoadedAgain) {
     feedGraph(*m_model, 0.4);
     const auto context = m_model->getOruContext();
     {
@@ -185,9 +185,35 @@ TEST_F(ModelOnBody, RefusesAnEmptyStateAndDropsItsObjectsForOneTheKernelRefuses)
     EXPECT_FALSE(m_model->getOruContext());
     EXPECT_FALSE(m_model->getOruVolume());
     EXPECT_EQ(m_model->getModelType(), VolFieldModelType::None);
-    const Zo::AlertRecorder alerts;
-    EXPECT_TRUE(m_model->getORUContextPersistedState().empty());
-    EXPECT_EQ(alerts.alerts().size(), 1u);
+    {
+        const Zo::AlertRecorder alerts;
+        EXPECT_TRUE(m_model->getORUContextPersistedState().empty());
+        EXPECT_EQ(alerts.alerts().size(), 1u);
+    }
+    EXPECT_TRUE(m_model->ensureLoadingCompleted()) << "the stored state is still the good one";
+    EXPECT_EQ(m_model->getModelType(), VolFieldModelType::Lattice);
+}
+
+TEST_F(ModelOnBody, AnOlderCellPatternStateIsStoredConvertedAtOnce) {
+    orusdk::Context older;
+    const auto cells = std::make_shared<orusdk::CellPatternVolume>(&older);
+    ASSERT_TRUE(orusdk::OruSdkObjectFactory::register_instance(&older, cells).ok());
+    orusdk::FieldGraph& graph = *cells->get_graph();
+    const auto constant = orusdk::create_field_node(&older, FieldNodeCatalogue::ConstantScalar);
+    ASSERT_TRUE(constant->node_properties().set("value", 0.3));
+    ASSERT_TRUE(graph.add_node(constant).ok());
+    ASSERT_TRUE(
+        GraphMutators::addConnector(graph, *constant, *graph.get_channel(orusdk::ChannelDescriptor::lattice_density()))
+            .ok());
+    const std::string state = older.serialize_to_json();
+
+    ASSERT_TRUE(m_model->createORUContextFromPersistedState(state, false));
+    ASSERT_TRUE(m_model->getOruVolume());
+    EXPECT_EQ(m_model->getOruContext()->get_volumes().size(), 1u) << "the older volume is gone";
+    EXPECT_EQ(m_model->getModelType(), VolFieldModelType::Lattice);
+    EXPECT_TRUE(densityOf(*m_model).get("value") == orusdk::PropertyValue(0.3)) << "the graph came across";
+    EXPECT_NE(m_model->persistedState(), state);
+    EXPECT_EQ(m_model->persistedState(), m_model->getORUContextPersistedState());
 }
 
 TEST_F(ModelOnBody, SwitchesTheHalvesOfItsVolumeAsItsGraphIsFed) {
