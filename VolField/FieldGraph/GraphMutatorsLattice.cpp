@@ -37,11 +37,11 @@ RkGeMatrix3d unitBoxMatrix(const orusdk::OruBBox<double>& box) {
     return matrix;
 }
 
-/// The distance node of a cell's geometry, mapped into a cell shape and feeding the channel.
-bool feedCellShapeFrom(OruModelContext& context, orusdk::FieldGraph& cells, const orusdk::Node& channel,
-                       const std::shared_ptr<orusdk::Node>& distance, orusdk::ISDFAccess& geometry) {
-    const std::shared_ptr<orusdk::Node> map = makeControlPointMapNode(context, geometry);
-    return distance && map && cells.add_node(map).ok() && chain(cells, {distance.get(), map.get(), &channel});
+/// The cell's map from its geometry's distance onto a cell shape, in the cell graph; null when refused.
+std::shared_ptr<orusdk::Node> addCellMap(OruModelContext& context, orusdk::FieldGraph& cells,
+                                         orusdk::ISDFAccess& geometry) {
+    std::shared_ptr<orusdk::Node> map = makeControlPointMapNode(context, geometry);
+    return map && cells.add_node(map).ok() ? map : nullptr;
 }
 
 bool createFormulaCell(OruModelContext& context, orusdk::FieldGraph& cells, const orusdk::Node& channel,
@@ -65,7 +65,8 @@ bool createCustomGeometryCell(OruModelContext& context, orusdk::FieldGraph& cell
         return false;
     const auto distance = addNode(context, cells, Kind::ReferencedGeometrySDF,
                                   {{"geometry", group->get_uuid()}, {"target tfm ref", unitBox}});
-    return feedCellShapeFrom(context, cells, channel, distance, *group->geom());
+    const auto map = distance ? addCellMap(context, cells, *group->geom()) : nullptr;
+    return map && chain(cells, {distance.get(), map.get(), &channel});
 }
 
 bool createBeamNetworkCell(OruModelContext& context, orusdk::FieldGraph& cells, const orusdk::Node& channel,
@@ -93,7 +94,8 @@ bool createBeamNetworkCell(OruModelContext& context, orusdk::FieldGraph& cells, 
 
     const auto distance = addNode(context, cells, Kind::ReferencedGeometrySDF,
                                   {{"geometry", network->get_uuid()}, {"distance type", unsignedDistance}});
-    if (!distance)
+    const auto map = distance ? addCellMap(context, cells, *network->geom()) : nullptr;
+    if (!map)
         return false;
     if (shape.hasAttribute(UnitCellShape::Planar2D)) {
         // A planar cell is the network's distance on the cell's plane z = 0, whatever z is.
@@ -101,7 +103,7 @@ bool createBeamNetworkCell(OruModelContext& context, orusdk::FieldGraph& cells, 
         if (!planar || !chain(cells, {planar.get(), distance.get()}))
             return false;
     }
-    return feedCellShapeFrom(context, cells, channel, distance, *network->geom());
+    return chain(cells, {distance.get(), map.get(), &channel});
 }
 
 } // namespace

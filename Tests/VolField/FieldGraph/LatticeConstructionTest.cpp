@@ -143,6 +143,9 @@ TEST_F(LatticeOnCube, IsEmptyOutsideTheBodyAndBoundedByItsBox) {
     const orusdk::OruBBox<double>& bounds = m_context.volume->get_bounds();
     EXPECT_EQ(bounds.minP(), (oru::Vec3d{0, 0, 0}));
     EXPECT_EQ(bounds.maxP(), (oru::Vec3d{20, 20, 20}));
+    const double band = std::sqrt(3.0) * 20 / 20.0;
+    EXPECT_NEAR(valueAt(Channel::boundary_sdf(), {50, 10, 10}), band, 1e-5) << "a twentieth of the box's diameter";
+    EXPECT_NEAR(valueAt(Channel::boundary_sdf(), {10, 10, 19.5}), -0.5, 1e-5);
     EXPECT_FALSE(desc.getBoundaryBodyDesc().getUuid().empty()) << "the registration is written back";
     EXPECT_TRUE(m_context.refStore->checkRefExists(orusdk::OruUuid::from_string(desc.getBoundaryBodyDesc().getUuid())));
 }
@@ -199,6 +202,40 @@ TEST_F(LatticeOnCube, AnotherBodyAsACustomCellIsStretchedOntoTheUnitCell) {
     EXPECT_NEAR(cell->evaluate_4d({0.5, 0.5, 0.5})[0], 1.0, 1e-3);
     EXPECT_NEAR(cell->evaluate_4d({0, 0, 0})[0], 0.0, 1e-3);
     EXPECT_GT(cell->evaluate_4d({0.5, 0.5, 0.2})[0], cell->evaluate_4d({0.5, 0.5, 0.1})[0]);
+}
+
+TEST_F(LatticeOnCube, APlanarBeamCellIsTheSameAtEveryHeight) {
+    BaseModelDesc desc = lattice("UnitCellShapeBN2DXCell", 0.3, {5, 5, 5});
+    ASSERT_TRUE(GraphMutators::createBaseLattice(m_context, desc));
+    const auto [outcome, cell] = m_context.volume->get_evaluator(Channel::lattice_cellshape());
+    ASSERT_TRUE(outcome.ok()) << outcome.reason();
+    for (const oru::Vec3d& point : {oru::Vec3d{0.3, 0.1, 0}, oru::Vec3d{0.5, 0.5, 0}, oru::Vec3d{0.9, 0.2, 0}})
+        EXPECT_EQ(cell->evaluate_4d(point)[0], cell->evaluate_4d({point[0], point[1], 0.7})[0]);
+    EXPECT_GT(cell->evaluate_4d({0.5, 0.5, 0.3})[0], cell->evaluate_4d({0.5, 0.1, 0.3})[0])
+        << "the crossing of the beams is nearer the material than a point between them";
+}
+
+TEST_F(LatticeOnCube, ALatticeModelMeasuresTheSameAfterSaveAndOpen) {
+    BaseModelDesc desc = lattice("UnitCellShapeGyroid", 0.4, {4, 5, 8}, {0.3, 0, 0}, {1, 0, 0});
+    ASSERT_TRUE(GraphMutators::createBaseLattice(m_context, desc));
+    ASSERT_TRUE(m_model->onGraphChanged(false, false));
+    const std::vector<oru::Vec3f> points = interiorGrid();
+    auto fieldOf = [&](const VolFieldModel& model) {
+        std::vector<float> values(points.size(), NAN);
+        const auto [outcome, field] = model.getOruVolume()->get_field();
+        EXPECT_TRUE(outcome.ok()) << outcome.reason();
+        if (field)
+            field->evaluate(points, values);
+        return values;
+    };
+    const std::vector<float> before = fieldOf(*m_model);
+
+    auto opened = reopen();
+    View parts = viewOf(*opened);
+    const auto model = VolFieldModel::getVolFieldModelForBody(parts.bracket->bodies()->allBodies().back());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->getModelType(), VolFieldModelType::Lattice);
+    EXPECT_EQ(fieldOf(*model), before) << "to the bit";
 }
 
 struct BeamScaling {
