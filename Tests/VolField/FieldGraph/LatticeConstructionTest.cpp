@@ -238,6 +238,40 @@ TEST_F(LatticeOnCube, ALatticeModelMeasuresTheSameAfterSaveAndOpen) {
     EXPECT_EQ(fieldOf(*model), before) << "to the bit";
 }
 
+/// A field over the box from 0 to 2 given by a function.
+class FieldOfFunction final : public orusdk::ISDFAccess {
+public:
+    explicit FieldOfFunction(PointFunction function) : m_function(std::move(function)) {}
+    int dimensions() const override { return 3; }
+    orusdk::OruBBox<double> bounds() override { return {0, 0, 0, 2, 2, 2}; }
+    PointFunction getSDF(std::optional<orusdk::OruInterval<1>> /*range*/) override { return m_function; }
+
+private:
+    PointFunction m_function;
+};
+
+TEST_F(LatticeOnCube, ACellMapRunsFromTheNearestSampleToTheFarthest) {
+    auto mapOf = [&](orusdk::ISDFAccess::PointFunction function) {
+        FieldOfFunction field(std::move(function));
+        const auto node = GraphMutators::makeControlPointMapNode(m_context, field);
+        EXPECT_TRUE(node);
+        return node ? std::get<orusdk::ControlPointMap<double>>(node->node_properties().get("control point map"))
+                    : orusdk::ControlPointMap<double>();
+    };
+    const auto sloped = mapOf([](const oru::Vec3d& p) { return p[0] + 2 * p[2] - 1; });
+    ASSERT_EQ(sloped.points.size(), 2u);
+    EXPECT_EQ(sloped.points[0].parameter, -1.0);
+    EXPECT_EQ(sloped.points[0].value, 1.0) << "the nearest is the core of the material";
+    EXPECT_EQ(sloped.points[1].parameter, 5.0);
+    EXPECT_EQ(sloped.points[1].value, 0.0);
+
+    const auto holed = mapOf([](const oru::Vec3d& p) { return p[1] > 1.5 ? NAN : p[1]; });
+    ASSERT_EQ(holed.points.size(), 2u);
+    EXPECT_EQ(holed.points[1].parameter, 1.4) << "samples that are not numbers widen nothing";
+
+    EXPECT_EQ(mapOf([](const oru::Vec3d&) { return 0.25; }).points.size(), 1u) << "a constant has one point";
+}
+
 struct BeamScaling {
     BaseModelDesc::ScalingMode mode;
     std::array<double, 3> scale;
