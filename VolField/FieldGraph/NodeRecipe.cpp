@@ -1,0 +1,34 @@
+#include "VolField/FieldGraph/NodeRecipe.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace ZaVF::GraphMutators {
+namespace {
+
+bool setAll(orusdk::Node& node, std::initializer_list<Property> properties) {
+    return std::ranges::all_of(
+        properties, [&](const Property& property) { return node.node_properties().set(property.key, property.value); });
+}
+
+} // namespace
+
+std::shared_ptr<orusdk::Node> addNode(const OruModelContext& context, orusdk::FieldGraph& graph,
+                                      const orusdk::NodeDescription& kind, std::initializer_list<Property> properties,
+                                      NodeOrder order) {
+    std::shared_ptr<orusdk::Node> node = orusdk::create_field_node(context.context.get(), kind);
+    if (!node)
+        return nullptr;
+    const bool done = order == NodeOrder::SetThenAdd ? setAll(*node, properties) && graph.add_node(node).ok()
+                                                     : graph.add_node(node).ok() && setAll(*node, properties);
+    return done ? node : nullptr;
+}
+
+bool chain(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*> nodes) {
+    for (auto from = nodes.begin(); from != nodes.end() && std::next(from) != nodes.end(); ++from)
+        if (!*from || !*std::next(from) || !addConnector(graph, **from, **std::next(from)).ok())
+            return false;
+    return true;
+}
+
+} // namespace ZaVF::GraphMutators

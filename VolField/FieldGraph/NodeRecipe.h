@@ -1,0 +1,31 @@
+/// The recipe by which every graph builder places a node: make it from its kind, set its properties, add it to the
+/// graph, connect it. Each step is tested, and the first refusal ends the builder; nothing before it is undone.
+#pragma once
+
+#include "VolField/FieldGraph/FieldNodeCatalogue.h"
+#include "VolField/FieldGraph/GraphMutators.h"
+
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+
+namespace ZaVF::GraphMutators {
+
+/// One property of a node being made, by key.
+struct Property {
+    std::string_view key;
+    orusdk::PropertyValue value;
+};
+
+/// Whether a refused property leaves the node in the graph: each builder says which it wants.
+enum class NodeOrder { SetThenAdd, AddThenSet };
+
+/// A node of the kind with the properties, in the graph; null at the first refusal.
+std::shared_ptr<orusdk::Node> addNode(const OruModelContext& context, orusdk::FieldGraph& graph,
+                                      const orusdk::NodeDescription& kind, std::initializer_list<Property> properties,
+                                      NodeOrder order = NodeOrder::SetThenAdd);
+
+/// Connects output 0 of each node to input 0 of the next; false at the first refusal.
+bool chain(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*> nodes);
+
+} // namespace ZaVF::GraphMutators

@@ -1,0 +1,174 @@
+/// The persistent volumetric model of one boundary body, a solid body or a mesh body, of a component. It lives in
+/// the component's models root, owns the reference store through which its field graphs name outside geometry, and
+/// keeps the kernel state of those graphs as the kernel's own JSON: the kernel objects live only in memory and are
+/// rebuilt from that text after a load, an undo or a redo.
+#pragma once
+
+#include "Platform/Host/CommonData/IComponentObject.h"
+#include "Platform/Host/CommonData/IVisibilityToggle.h"
+#include "Platform/Host/Component/OccurrencePath.h"
+#include "Platform/Host/DataModel/DataModelCallback.h"
+#include "Platform/Host/DataModel/Managed/ManagedEntity.h"
+#include "Platform/Kernel/Volumes/TexturedLatticeVolume.h"
+#include "VolField/AddIn/VolFieldPersisted.h"
+#include "VolField/FieldGraph/OruModelContext.h"
+#include "VolField/OruInterop/OruRefStore.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Za {
+class BrevantComponent;
+}
+
+namespace ZaVF {
+
+class VolFieldModelsRoot;
+
+/// What the field graph of a model's volume holds.
+enum class VolFieldModelType : std::uint32_t { None = 0, Lattice = 1, Texture = 2, LatticeAndTexture = 3 };
+
+/// The client type of a path that ends in a mesh body, as the host names mesh bodies.
+inline constexpr std::uint32_t meshBodyClientType = 0x4000000;
+
+class VolFieldModel final : public Persisted<VolFieldModel, Zo::Managed::ManagedEntity,
+                                             Zo::CommonData::IComponentObject, Zo::CommonData::IVisibilityToggle> {
+public:
+    static constexpr TypeInfo kType{
+        .name = "ZaVF::VolFieldModel", .guid = "0C14F44F-C8F8-4DBB-A1B7-1E69E3E8A669", .version = 1};
+    /// The load constructor, and the meta type's.
+    using Persisted::Persisted;
+
+    /// The display settings. Only the two resolutions are stored; the others keep these values in a loaded model.
+    struct RenderingOptions {
+        std::int32_t volumeRes = 64;
+        std::int32_t cellRes = 64;
+        std::int32_t steps = 256;
+        std::int32_t backtrackSteps = 32;
+        std::int32_t lightMode = 2;
+        /// The volume keeps its own colours, where its graph has any, in place of the body's material colour.
+        bool useColorChannel = true;
+    };
+
+    // Lookups from a body to its model. None of them makes a model, except `ensure…`; each gives null when there is
+    // nothing to find.
+
+    static Zo::StrongRef<VolFieldModel> getVolFieldModelForBody(const Zo::Entity* body);
+    static Zo::StrongRef<VolFieldModel> getVolFieldModelForBodyPath(const Zo::ObjectPath& bodyPath);
+    /// The body's model, made together with the component's models root when the body has none.
+    static Zo::StrongRef<VolFieldModel> ensureVolFieldModelForBodyPath(const Zo::ObjectPath& bodyPath);
+    /// False when the body has no model.
+    static bool removeVolFieldModelForBody(const Zo::Entity* body);
+
+    // The place in the document.
+
+    Zo::StrongRef<VolFieldModelsRoot> getParentModelsRoot() const;
+    /// Detaches the model from its root; it lives on while someone holds it. False without a root.
+    bool removeFromParent();
+    Zo::Comp::OccurrencePath getModelOccurrencePath() const { return m_modelOccPath; }
+    /// The path of the occurrence that holds the body's component; empty when there is none.
+    Zo::ObjectPath getParentComponentObjectPath() const { return m_modelOccPath.objectPath(); }
+    /// That path, then the models root and the model; empty without an occurrence path.
+    Zo::ObjectPath getModelObjectPath() const;
+    /// The path of the boundary body, as the reference store registers it; empty once the body is gone.
+    Zo::ObjectPath getBoundaryBodyObjectPath() const;
+    Zo::Entity* getBoundaryEntity() const { return m_boundaryEntity.get(); }
+    /// Points the model at another body of the same occurrence path, as one change.
+    void setBoundaryBodyObjectPath(const Zo::ObjectPath& bodyPath);
+    /// Moves the model to the root of the body's component; with `resetContext` its graphs start empty. False when
+    /// the body has no component; the model then already holds the new body, outside any root.
+    bool reinitialize(const Zo::ObjectPath& bodyPath, bool resetContext);
+
+    // Identity and name.
+
+    /// Given once, when the model is made for a root; it numbers the default name.
+    unsigned creationIndex() const { return m_creationIndex; }
+    Zo::EntityId entityId() const { return id(); }
+    /// The stored name, or the default name while none is stored.
+    std::wstring userName() const { return hasDefaultUserName() ? defaultUserName() : m_userName; }
+    bool hasDefaultUserName() const { return m_userName.empty(); }
+    /// "Volumetric Model 3" for creation index 3; without a root the plain text.
+    std::wstring defaultUserName() const;
+    /// No other model of the root shows this name, case-sensitively.
+    bool isUniqueName(const std::wstring& name) const;
+
+    bool isVisible(const Zo::ObjectPath* /*path*/) const override { return m_isVisible; }
+    void visible(bool show) override;
+
+    // The kernel state.
+
+    std::shared_ptr<orusdk::Context> getOruContext() const { return m_ORUContext; }
+    std::shared_ptr<orusdk::TexturedLatticeVolume> getOruVolume() const { return m_ORUVolume; }
+    Zo::StrongRef<OruRefStore> getOruRefStore() const { return m_ORURefStore; }
+    /// Records a change only when the store is another one.
+    void setOruRefStore(const Zo::StrongRef<OruRefStore>& store);
+    bool checkRefUuidExists(const std::string& uuidText) const;
+
+    /// Rebuilds the kernel objects from a stored state, resolving geometry through the reference store, and stores
+    /// the rebuilt state. Without `force`, a state that the live context already serialises to changes nothing.
+    /// False, and no kernel objects, for a state that the kernel refuses; an empty state changes nothing.
+    bool createORUContextFromPersistedState(const std::string& json, bool force);
+    /// The live context as JSON; empty without a context.
+    std::string getORUContextPersistedState() const;
+    const std::string& persistedState() const { return m_ORUStateJSON; }
+    /// Builds the kernel objects from the stored state if there are none yet, telling no deriving design. False
+    /// when the kernel refuses the state.
+    bool ensureLoadingCompleted();
+
+    /// What every editor of the graph calls when done. A preview changes only the live graph, and records a change
+    /// that stores nothing so that the model is drawn again; anything else stores the graph as "ORUStateJSON". With
+    /// `recreateContext` the live objects are then rebuilt from what was stored.
+    bool onGraphChanged(bool recreateContext, bool isPreview);
+
+    /// A live view of the model's kernel objects for the graph builders and queries.
+    OruModelContext oruModelContext() const;
+
+    VolFieldModelType getModelType() const;
+    /// Switches the halves of the volume on and off as the graph's density inputs say. False without a volume.
+    bool updateOruVolumeType();
+
+    RenderingOptions getRenderingOptions() const { return m_renderingOptions; }
+    void setRenderingOptions(const RenderingOptions& options);
+
+    void onPostChange(unsigned transact, unsigned types, Zo::DataChange* details) override;
+    void initializeMemberSet(unsigned version, Zo::MemberSet* set);
+
+    /// Rebuilds a model's kernel state once its file has been read.
+    class DataModelCallback final : public Zo::DataModelCallback {
+    public:
+        void onPostSegmentLoad(Zo::Entity* entity) override;
+    };
+
+private:
+    explicit VolFieldModel(const Zo::PassiveRef<VolFieldModelsRoot>& root);
+    static Zo::StrongRefCreator<VolFieldModel> make(const Zo::PassiveRef<VolFieldModelsRoot>& root,
+                                                    const Zo::ObjectPath& bodyPath);
+
+    void setBodyFromPath(const Zo::ObjectPath& bodyPath);
+    void createEmptyORUContext();
+    bool restoreORUContextFromPersistedState(bool force) {
+        return createORUContextFromPersistedState(m_ORUStateJSON, force);
+    }
+    bool updateORUContextPersistedState();
+    /// Brings the kernel objects in line with "ORUStateJSON" after a load, an undo or a redo.
+    void followPersistedState();
+    /// Tells designs that derive the component that the state changed.
+    void induceDeriveUpdate();
+
+    std::wstring m_userName;
+    unsigned m_creationIndex = 0;
+    bool m_isVisible = true;
+    Zo::PassiveRef<Zo::Entity> m_owningDeriveFeature;
+    Zo::Comp::OccurrencePath m_modelOccPath;
+    Zo::PassiveRef<Zo::Entity> m_boundaryEntity;
+    std::string m_ORUStateJSON;
+    Zo::StrongRef<OruRefStore> m_ORURefStore;
+    RenderingOptions m_renderingOptions;
+
+    bool m_loading = false;
+    std::shared_ptr<orusdk::Context> m_ORUContext;
+    std::shared_ptr<orusdk::TexturedLatticeVolume> m_ORUVolume;
+};
+
+} // namespace ZaVF
