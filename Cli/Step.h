@@ -1,0 +1,38 @@
+/// One step of the command line: its options, the check that needs no design, and what it does to the design.
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Cli {
+
+class Session;
+
+class Step {
+public:
+    virtual ~Step() = default;
+    /// Declares the step's options and arguments.
+    virtual void configure(CLI::App& app) = 0;
+    /// What is wrong with the options, for the user; empty when nothing is. Runs before the first step does.
+    virtual std::string check() const { return {}; }
+    /// False when the step failed, having told the user why.
+    virtual bool run(Session& session) = 0;
+};
+
+/// A kind of step, as the command line names it.
+struct StepKind {
+    std::string name;
+    std::string summary;
+    std::function<std::unique_ptr<Step>()> make;
+};
+
+/// Every kind of step, in the order that the help lists them.
+const std::vector<StepKind>& stepKinds();
+
+} // namespace Cli

@@ -1,0 +1,215 @@
+// The steps that open, save and step back through a design.
+#include "Cli/Session.h"
+#include "Cli/Step.h"
+#include "Platform/Host/Base/Text.h"
+#include "Platform/Host/Body/Bodies.h"
+#include "Platform/Host/Body/Body.h"
+#include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
+#include "Platform/Host/Component/BrevantComponent.h"
+#include "Platform/Host/DataModel/DesignFile.h"
+#include "Platform/Host/DataModel/EntityChange.h"
+#include "Platform/Host/MeshBody/MeshBody.h"
+#include "Platform/Modeller/JVNInterface.h"
+#include "Platform/Translation/MeshFiles.h"
+#include "VolField/Mesh/IndexedMeshBuilder.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string endingOf(const fs::path& path) {
+    std::string ending = path.extension().string();
+    std::ranges::transform(ending, ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ending;
+}
+
+bool isOneOf(const std::string& ending, std::initializer_list<const char*> endings) {
+    return std::ranges::any_of(endings, [&](const char* known) { return ending == known; });
+}
+
+class OpenStep final : public Step {
+public:
+    void configure(CLI::App& app) override {
+        app.add_option("FILE", m_file, "a design (.vfd), or a STEP, STL, OBJ, PLY or OFF file whose bodies to add")
+            ->required();
+        app.add_flag("--hidden", m_hidden, "add the bodies hidden");
+    }
+
+    std::string check() const override {
+        if (!isOneOf(endingOf(m_file), {".vfd", ".step", ".stp", ".stl", ".obj", ".ply", ".off"}))
+            return "cannot open " + m_file.string() + ": give a .vfd, .step, .stl, .obj, .ply or .off file.";
+        return {};
+    }
+
+    bool run(Session& session) override {
+        const std::string ending = endingOf(m_file);
+        if (ending == ".vfd")
+            return openDesign(session);
+        // One undo step for all the bodies of the file.
+        Zo::Transaction transaction(session.design().history());
+        const bool added = ending == ".step" || ending == ".stp" ? addSolids(session) : addMeshBody(session);
+        if (added)
+            transaction.commit();
+        return added;
+    }
+
+private:
+    bool openDesign(Session& session) {
+        Zo::Status status;
+        std::unique_ptr<Zo::Asset> design = Zo::DesignFile::open(m_file, status);
+        if (!design) {
+            session.message(Zo::toUtf8(status.toString()));
+            return false;
+        }
+        session.replaceDesign(std::move(design));
+        session.result("opened " + m_file.string());
+        return true;
+    }
+
+    bool addSolids(Session& session) {
+        std::string error;
+        std::vector<std::unique_ptr<BODY>> solids = Zo::JVNInterface::readStep(m_file.string(), error);
+        if (solids.empty()) {
+            session.message(error);
+            return false;
+        }
+        const std::size_t count = solids.size();
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::string name = m_file.stem().string() + (count > 1 ? " " + std::to_string(index + 1) : "");
+            Zo::BREP::Body* body =
+                Zo::BREP::Body::make(*session.rootComponent().bodies(), std::move(solids[index]), Zo::ToIString(name));
+            if (m_hidden)
+                body->visible(false);
+        }
+        session.result("opened " + m_file.string() + ": " + std::to_string(count) + " solid bod" +
+                       (count == 1 ? "y" : "ies"));
+        return true;
+    }
+
+    bool addMeshBody(Session& session) {
+        std::string error;
+        std::optional<KLV::MeshData> mesh = KLV::readMeshFile(m_file, error);
+        if (!mesh) {
+            session.message(error);
+            return false;
+        }
+        const std::size_t triangles = mesh->triangleCount();
+        ZaMesh::MREP::DataModel::MeshFacetDataContainer facets;
+        facets.positions = std::move(mesh->positions);
+        facets.faceGroups.assign(mesh->triangleCount(), 0);
+        facets.triangles = std::move(mesh->triangles);
+        for (const float channel : mesh->colors)
+            facets.colors.push_back(std::uint8_t(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f));
+        ZaMesh::MREP::MeshBody* body = ZaMesh::MREP::MeshBody::make(
+            *session.rootComponent().meshBodies(), std::move(facets), Zo::ToIString(m_file.stem().string()));
+        if (!body) {
+            session.message("cannot open " + m_file.string() + ": its triangles do not make a mesh.");
+            return false;
+        }
+        if (m_hidden)
+            body->visible(false);
+        session.result("opened " + m_file.string() + ": a mesh body of " + std::to_string(triangles) + " triangles");
+        return true;
+    }
+
+    fs::path m_file;
+    bool m_hidden = false;
+};
+
+/// Appends a mesh, with its vertices numbered after those there.
+void append(KLV::MeshData& into, const ZaVF::IndexedMesh& mesh) {
+    const auto first = std::uint32_t(into.vertexCount());
+    into.positions.insert(into.positions.end(), mesh.verticesData().begin(), mesh.verticesData().end());
+    for (const std::uint32_t index : mesh.trianglesData())
+        into.triangles.push_back(first + index);
+}
+
+class SaveStep final : public Step {
+public:
+    void configure(CLI::App& app) override {
+        app.add_option("FILE", m_file, "the design (.vfd), or its visible geometry (.stl, .3mf, .ply)")->required();
+    }
+
+    std::string check() const override {
+        if (!isOneOf(endingOf(m_file), {".vfd", ".stl", ".3mf", ".ply"}))
+            return "cannot save " + m_file.string() + ": give a .vfd, .stl, .3mf or .ply file.";
+        return {};
+    }
+
+    bool run(Session& session) override {
+        if (endingOf(m_file) == ".vfd") {
+            const Zo::Status saved = Zo::DesignFile::save(session.design(), m_file);
+            if (!saved.isOk()) {
+                session.message(Zo::toUtf8(saved.toString()));
+                return false;
+            }
+            session.result("saved " + m_file.string());
+            return true;
+        }
+        KLV::MeshData mesh;
+        Za::BrevantComponent& root = session.rootComponent();
+        for (Zo::BREP::Body* body : root.bodies()->allBodies())
+            if (body->isVisible(nullptr))
+                if (const auto faceted =
+                        ZaVF::IndexedMeshBuilder::indexedMeshFromJVNBody(body->getEntityPtr(), 0, nullptr))
+                    append(mesh, *faceted);
+        for (const auto& child : root.meshBodies()->children())
+            if (const auto* body = dynamic_cast<const ZaMesh::MREP::MeshBody*>(child.get());
+                body && body->isVisible(nullptr))
+                if (const auto placed = ZaVF::IndexedMeshBuilder::indexedMeshFromMeshBody(body, false))
+                    append(mesh, *placed);
+        if (mesh.triangleCount() == 0) {
+            session.message("cannot save " + m_file.string() + ": nothing visible has a surface. Open a body first.");
+            return false;
+        }
+        std::string error;
+        if (!KLV::writeMeshFile(m_file, mesh, error)) {
+            session.message(error);
+            return false;
+        }
+        session.result("saved " + m_file.string() + ": " + std::to_string(mesh.triangleCount()) + " triangles");
+        return true;
+    }
+
+private:
+    fs::path m_file;
+};
+
+/// Undo or redo, one step of this run.
+class HistoryStep final : public Step {
+public:
+    explicit HistoryStep(bool forward) : m_forward(forward) {}
+    void configure(CLI::App&) override {}
+    bool run(Session& session) override {
+        Zo::UndoHistory& history = session.design().history();
+        if (!(m_forward ? history.redo() : history.undo())) {
+            session.message(m_forward ? "nothing to redo." : "nothing to undo.");
+            return false;
+        }
+        session.result(m_forward ? "redone" : "undone");
+        return true;
+    }
+
+private:
+    bool m_forward;
+};
+
+} // namespace
+
+const std::vector<StepKind>& stepKinds() {
+    static const std::vector<StepKind> kinds{
+        {"open", "opens a design, or adds the bodies of a file", [] { return std::make_unique<OpenStep>(); }},
+        {"undo", "takes back the last step of this run", [] { return std::make_unique<HistoryStep>(false); }},
+        {"redo", "brings back the last step undone", [] { return std::make_unique<HistoryStep>(true); }},
+        {"save", "saves the design, or its visible geometry as a mesh", [] { return std::make_unique<SaveStep>(); }},
+    };
+    return kinds;
+}
+
+} // namespace Cli
