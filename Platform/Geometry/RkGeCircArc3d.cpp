@@ -1,5 +1,7 @@
 #include "Platform/Geometry/RkGeCircArc3d.h"
 
+#include "Platform/Geometry/RkGeArcBounds.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,12 +27,7 @@ RkGePoint3d RkGeCircArc3d::closestPointTo(const RkGePoint3d& point, const RkGeTo
     if (inPlane.length() <= tol.equalPoint())
         return evalPoint(m_start);
     const double x = inPlane.dotProduct(m_reference), y = inPlane.dotProduct(m_normal.crossProduct(m_reference));
-    double angle = std::atan2(y, x);
-    const double turn = 2 * std::numbers::pi;
-    while (angle < m_start)
-        angle += turn;
-    while (angle > m_start + turn)
-        angle -= turn;
+    const double angle = RkGeArc::intoTurnFrom(std::atan2(y, x), m_start);
     if (angle <= m_end)
         return evalPoint(angle);
     // Beyond the arc: the nearer end.
@@ -39,20 +36,6 @@ RkGePoint3d RkGeCircArc3d::closestPointTo(const RkGePoint3d& point, const RkGeTo
 }
 
 RkGeBoundBlock3d RkGeCircArc3d::boundBlock() const {
-    // The ends, and the extreme points of each axis that fall within the arc.
-    RkGeBoundBlock3d box(evalPoint(m_start), evalPoint(m_end));
-    const RkGeVector3d across = m_normal.crossProduct(m_reference);
-    for (int axis = 0; axis < 3; ++axis) {
-        const double extreme = std::atan2(across[axis], m_reference[axis]);
-        for (const double base : {extreme, extreme + std::numbers::pi}) {
-            double angle = base;
-            while (angle < m_start)
-                angle += 2 * std::numbers::pi;
-            while (angle > m_start + 2 * std::numbers::pi)
-                angle -= 2 * std::numbers::pi;
-            if (angle <= m_end)
-                box.extend(evalPoint(angle));
-        }
-    }
-    return box;
+    return RkGeArc::boundBlock(m_reference * m_radius, m_normal.crossProduct(m_reference) * m_radius, m_start, m_end,
+                               [this](double angle) { return evalPoint(angle); });
 }

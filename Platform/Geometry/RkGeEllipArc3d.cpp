@@ -1,5 +1,7 @@
 #include "Platform/Geometry/RkGeEllipArc3d.h"
 
+#include "Platform/Geometry/RkGeArcBounds.h"
+
 #include <cmath>
 
 RkGePoint3d RkGeEllipArc3d::evalPoint(double angle) const {
@@ -17,18 +19,6 @@ RkGePoint3d RkGeEllipArc3d::evalPoint(double angle, int count, std::vector<RkGeV
 }
 
 RkGeBoundBlock3d RkGeEllipArc3d::boundBlock() const {
-    RkGeBoundBlock3d box(evalPoint(m_start), evalPoint(m_end));
-    for (int axis = 0; axis < 3; ++axis) {
-        const double extreme = std::atan2(m_minorRadius * m_minor[axis], m_majorRadius * m_major[axis]);
-        for (const double base : {extreme, extreme + std::numbers::pi}) {
-            double angle = base;
-            while (angle < m_start)
-                angle += 2 * std::numbers::pi;
-            while (angle > m_start + 2 * std::numbers::pi)
-                angle -= 2 * std::numbers::pi;
-            if (angle <= m_end)
-                box.extend(evalPoint(angle));
-        }
-    }
-    return box;
+    return RkGeArc::boundBlock(m_major * m_majorRadius, m_minor * m_minorRadius, m_start, m_end,
+                               [this](double angle) { return evalPoint(angle); });
 }
