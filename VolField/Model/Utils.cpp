@@ -1,11 +1,15 @@
 #include "VolField/Model/Utils.h"
 
 #include "Platform/Host/Base/Utility.h"
+#include "Platform/Host/Component/Component.h"
+#include "Platform/Host/Component/ComponentInstance.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
+#include <vector>
 
 namespace ZaVF::Utils {
 
@@ -13,7 +17,69 @@ namespace {
 
 constexpr int largestCount = std::numeric_limits<int>::max();
 
+/// The occurrences that the component places, in index order.
+std::vector<Zo::Comp::ComponentInstance*> occurrencesOf(const Zo::Comp::Component& component) {
+    std::vector<Zo::Comp::ComponentInstance*> occurrences;
+    for (std::size_t i = 0; i < component.componentInstances(nullptr); ++i)
+        if (auto* occurrence = component.componentInstance(i, nullptr))
+            occurrences.push_back(occurrence);
+    return occurrences;
+}
+
 } // namespace
+
+std::set<Zo::StrongRef<Zo::Comp::Component>> collectComponents(const Zo::StrongRef<Zo::Comp::Component>& root) {
+    std::set<Zo::StrongRef<Zo::Comp::Component>> components;
+    std::vector<Zo::StrongRef<Zo::Comp::Component>> work{root};
+    while (!work.empty()) {
+        const Zo::StrongRef<Zo::Comp::Component> component = work.back();
+        work.pop_back();
+        if (!component || !components.insert(component).second)
+            continue;
+        for (auto* occurrence : occurrencesOf(*component))
+            if (auto* target = occurrence->targetComponent(); target && !components.contains(target))
+                work.emplace_back(target);
+    }
+    return components;
+}
+
+bool findOccurrencePath(const Zo::StrongRef<Zo::Comp::ComponentInstance>& root,
+                        const Zo::StrongRef<Zo::Comp::Component>& target, Zo::ObjectPath& path) {
+    path = Zo::ObjectPath();
+    if (!target || !root)
+        return false;
+    // Each occurrence found, with the occurrence whose component places it; root has none.
+    std::map<Zo::Comp::ComponentInstance*, Zo::Comp::ComponentInstance*> placedBy{{root.get(), nullptr}};
+    std::vector<Zo::Comp::ComponentInstance*> work{root.get()};
+    Zo::Comp::ComponentInstance* found = nullptr;
+    while (!work.empty() && !found) {
+        Zo::Comp::ComponentInstance* occurrence = work.back();
+        if (occurrence->targetComponent() == target.get()) {
+            found = occurrence;
+            break;
+        }
+        work.pop_back();
+        if (auto* component = occurrence->targetComponent())
+            for (auto* lower : occurrencesOf(*component)) {
+                placedBy[lower] = occurrence;
+                work.push_back(lower);
+            }
+    }
+    if (!found)
+        return false;
+
+    // Built from the leaf up. The collection that holds an occurrence belongs to the component that places it.
+    std::vector<Zo::Entity*> reversed;
+    for (Zo::Comp::ComponentInstance* occurrence = found; occurrence; occurrence = placedBy[occurrence]) {
+        reversed.push_back(occurrence->targetComponent());
+        reversed.push_back(occurrence);
+        if (Zo::Comp::ComponentInstance* parent = placedBy[occurrence])
+            reversed.push_back(parent->targetComponent()->componentBaseInstances());
+    }
+    for (auto entity = reversed.rbegin(); entity != reversed.rend(); ++entity)
+        path.push(*entity);
+    return true;
+}
 
 void composeTransformMatrix(const RkGeVector3d& rotation, const RkGeVector3d& translation, RkGeMatrix3d& matrix) {
     const double cx = std::cos(rotation.x), sx = std::sin(rotation.x);
