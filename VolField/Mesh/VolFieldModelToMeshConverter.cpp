@@ -16,23 +16,26 @@ namespace {
 
 constexpr int largestCount = std::numeric_limits<int>::max();
 
-/// The margin around a volume, as a share of its diagonal. Single precision, as the margin was always computed.
+/// The margin around a volume, as a share of its diagonal. The single-precision 0.01, so that a model meshes to the
+/// same bytes as it always has.
 constexpr double marginShare = 0.01f;
 
 bool isElementSize(double size) {
     return size > 0 && std::isfinite(size);
 }
 
-/// Truncates towards zero, saturating where an int cannot hold the value.
+/// Truncates towards zero, saturating where an int cannot hold the value; no number counts nothing.
 int saturatedCount(double value) {
+    if (std::isnan(value))
+        return 0;
     return value >= double(largestCount) ? largestCount : int(value);
 }
 
-/// The product of the counts, stopping at the largest int.
+/// The product of the counts, stopping at the largest int. An axis without a whole cell leaves no cells at all.
 int saturatedProduct(const std::array<double, 3>& counts) {
     int product = 1;
     for (const double count : counts) {
-        if (count <= 0)
+        if (!(count >= 1))
             return 0;
         if (count >= double(largestCount / product))
             return largestCount;
@@ -54,9 +57,7 @@ orusdk::OruBBox<double> withMargin(const orusdk::OruBBox<double>& box) {
     const auto extents = box.extents();
     const double d = marginShare * std::sqrt(extents.x * extents.x + extents.y * extents.y + extents.z * extents.z);
     const oru::Vec3d margin{d, d, d};
-    orusdk::OruBBox<double> grown = box;
-    grown.set(box.minP() - margin, box.maxP() + margin);
-    return grown;
+    return {box.minP() - margin, box.maxP() + margin};
 }
 
 } // namespace

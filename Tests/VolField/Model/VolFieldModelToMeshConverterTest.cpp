@@ -237,6 +237,15 @@ TEST_F(ModelOnCube, AnElementSizeThatIsNotPositiveAndFiniteGivesNoMesh) {
     }
 }
 
+TEST_F(ModelOnCube, AnEmptyLatticeGivesNoAdvancedMesh) {
+    makeModel(BodyKind::Solid);
+    fill("UnitCellShapeGyroid", 0.0);
+    Converter converter(*m_model);
+    EXPECT_FALSE(converter.hbkMeshFromModelAdvanced(elementSizeOfSide(32))) << "no surface to cut";
+    const auto basic = converter.indexedMeshFromModelBasic(elementSizeOfSide(32));
+    EXPECT_TRUE(!basic || basic->triangleCount() == 0);
+}
+
 /// Two boxes in one mesh, the second a thousandth of the first's volume.
 Zo::StrongRef<IndexedMesh> boxAndSpeck() {
     auto mesh = IndexedMesh::make();
