@@ -1,0 +1,335 @@
+// Models on a 20 mm cube turned into meshes through the real kernel and mesh kit, judged by the one mesh check.
+#include "VolField/Mesh/VolFieldModelToMeshConverter.h"
+
+#include "Platform/Host/Body/Bodies.h"
+#include "Platform/Modeller/JVNInterface.h"
+#include "Tests/Support/MeshCheck.h"
+#include "Tests/VolField/FieldGraph/ModelGraphFixture.h"
+#include "VolField/Description/BaseModelDesc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+
+namespace {
+
+using namespace ZaVF;
+using Converter = VolFieldModelToMeshConverter;
+using Testing::checkMesh;
+using Testing::isWatertight;
+
+constexpr double side = 20;
+constexpr double cubeVolume = side * side * side;
+
+enum class BodyKind { Solid, Mesh };
+
+/// A cube from 0 to 20 in the bracket, as a solid body or as a mesh body, with a model on it.
+class ModelOnCube : public Test::ModelGraph {
+protected:
+    void makeModel(BodyKind kind) {
+        Za::BrevantComponent* bracket = view().bracket;
+        View parts = view();
+        if (kind == BodyKind::Solid) {
+            Zo::BREP::Body::make(*bracket->bodies(), Zo::JVNInterface::createBlock(0, side));
+            parts.body = bracket->bodies()->allBodies().back();
+            m_cubePath = parts.bodyPath();
+        } else {
+            parts.meshBody = ZaMesh::MREP::MeshBody::make(*bracket->meshBodies(), ::Test::cubeFacets(float(side)));
+            m_cubePath = parts.meshBodyPath();
+        }
+        m_model = VolFieldModel::ensureVolFieldModelForBodyPath(m_cubePath);
+        m_context = m_model->oruModelContext();
+    }
+
+    void fill(const char* cell, double density, double cellSize = 5) {
+        BaseModelDesc desc(GeomRefDesc(m_cubePath, "", ""), UnitCellShape::objectById(cell), density,
+                           {cellSize, cellSize, cellSize}, {}, {}, BaseModelDesc::CellDimensions);
+        ASSERT_TRUE(GraphMutators::createBaseLattice(m_context, desc));
+    }
+
+    /// Colours that vary across the cube, so that a colour read at the wrong place shows.
+    void paintByPosition() {
+        const auto node = orusdk::create_field_node(m_context.context.get(), FieldNodeCatalogue::FunctionVectorToColor);
+        ASSERT_TRUE(node);
+        for (const auto& [key, formula] : {std::pair{"r", "x/20"}, {"g", "y/20"}, {"b", "z/20"}, {"a", "1"}})
+            ASSERT_TRUE(node->node_properties().set(key, std::string(formula)));
+        ASSERT_TRUE(volumeGraph().add_node(node).ok());
+        ASSERT_TRUE(
+            GraphMutators::addConnector(volumeGraph(), *node, channel(orusdk::ChannelDescriptor::color())).ok());
+    }
+
+    double elementSizeOfSide(double sideResolution) {
+        return Converter::elementSizeForSideResolution(*m_model, sideResolution, Converter::GeometricMean);
+    }
+
+    Zo::ObjectPath m_cubePath;
+};
+
+/// Whether every vertex of the triangles lies on one face plane of the cube.
+bool onOneCubeFace(const IndexedMesh& mesh, const std::vector<std::uint32_t>& triangles) {
+    constexpr float tolerance = 1e-4f;
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float plane : {0.0f, float(side)}) {
+            bool onPlane = true;
+            for (const std::uint32_t t : triangles) {
+                int corners[3];
+                mesh.getTriangle(t, corners);
+                for (const int corner : corners) {
+                    float p[3];
+                    mesh.getVertex(std::uint32_t(corner), p);
+                    onPlane = onPlane && std::abs(p[axis] - plane) <= tolerance;
+                }
+            }
+            if (onPlane)
+                return true;
+        }
+    return false;
+}
+
+/// The triangles of each face group, by group.
+std::map<std::uint64_t, std::vector<std::uint32_t>> trianglesByGroup(const IndexedMesh& mesh) {
+    std::map<std::uint64_t, std::vector<std::uint32_t>> groups;
+    for (std::uint32_t t = 0; t < mesh.triangleCount(); ++t) {
+        std::uint64_t group = 0;
+        mesh.getGroupId(t, group);
+        groups[group].push_back(t);
+    }
+    return groups;
+}
+
+struct AdvancedCase {
+    const char* name;
+    BodyKind body;
+    bool coloured;
+};
+
+class AdvancedConversion : public ModelOnCube, public testing::WithParamInterface<AdvancedCase> {};
+
+TEST_P(AdvancedConversion, GivesAClosedManifoldWhoseCutFacesLieOnTheBody) {
+    makeModel(GetParam().body);
+    fill("UnitCellShapeGyroid", 0.4);
+    if (GetParam().coloured)
+        paintByPosition();
+    const std::string stateBefore = m_model->getORUContextPersistedState();
+
+    Converter converter(*m_model);
+    const auto mesh = converter.indexedMeshFromModelAdvanced(elementSizeOfSide(64));
+    ASSERT_TRUE(mesh);
+    const auto report = checkMesh(*mesh);
+    EXPECT_TRUE(isWatertight(report)) << report;
+    EXPECT_GT(report.volume, 0.2 * cubeVolume);
+    EXPECT_LT(report.volume, 0.8 * cubeVolume);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(report.min[axis], -1e-4f);
+        EXPECT_LE(report.max[axis], float(side) + 1e-4f);
+    }
+
+    // The lattice's own group and one for each face of the cube that the cut closes, numbered 0 to 6 by position.
+    ASSERT_TRUE(mesh->hasGroupIds());
+    const auto groups = trianglesByGroup(*mesh);
+    ASSERT_EQ(groups.size(), 7u);
+    EXPECT_EQ(groups.rbegin()->first, 6u);
+    std::size_t onFaces = 0;
+    for (const auto& [group, triangles] : groups)
+        onFaces += onOneCubeFace(*mesh, triangles);
+    EXPECT_EQ(onFaces, 6u) << "every group but the lattice's lies on a face of the body";
+
+    EXPECT_EQ(mesh->hasColors(), GetParam().coloured);
+    if (GetParam().coloured) {
+        for (std::uint32_t v = 0; v < mesh->vertexCount(); v += 97) {
+            float p[3], rgba[4];
+            mesh->getVertex(v, p);
+            mesh->getColor(v, rgba);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(rgba[c], p[c] / side, 0.02) << "vertex " << v;
+        }
+    }
+    EXPECT_EQ(m_model->getORUContextPersistedState(), stateBefore) << "the model is never changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, AdvancedConversion,
+                         testing::Values(AdvancedCase{"SolidBody", BodyKind::Solid, false},
+                                         AdvancedCase{"ColouredSolidBody", BodyKind::Solid, true},
+                                         AdvancedCase{"MeshBody", BodyKind::Mesh, false},
+                                         AdvancedCase{"ColouredMeshBody", BodyKind::Mesh, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ModelOnCube, AFullDensityGivesTheBodyItself) {
+    makeModel(BodyKind::Solid);
+    fill("UnitCellShapeGyroid", 1.0);
+    Converter converter(*m_model);
+    const auto mesh = converter.indexedMeshFromModelAdvanced(elementSizeOfSide(32));
+    ASSERT_TRUE(mesh);
+    const auto report = checkMesh(*mesh);
+    EXPECT_TRUE(isWatertight(report)) << report;
+    EXPECT_EQ(report.shells, 1u);
+    EXPECT_EQ(report.genus(), 0);
+    EXPECT_NEAR(report.volume, cubeVolume, 1e-4 * cubeVolume);
+}
+
+TEST_F(ModelOnCube, AGyroidFillsTheShareThatItsFormulaGives) {
+    makeModel(BodyKind::Solid);
+    constexpr double density = 0.4, cellSize = 5;
+    fill("UnitCellShapeGyroid", density, cellSize);
+
+    // The cell's formula sampled directly at the centres of a fine grid.
+    constexpr int n = 100;
+    std::size_t solid = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k) {
+                const double twoPi = 2 * std::numbers::pi, step = side / n / cellSize;
+                const double x = (i + 0.5) * step * twoPi, y = (j + 0.5) * step * twoPi, z = (k + 0.5) * step * twoPi;
+                const double cell =
+                    (std::sin(x) * std::cos(y) + std::sin(y) * std::cos(z) + std::sin(z) * std::cos(x)) / 3 + 0.5;
+                solid += cell > 1 - density;
+            }
+    const double sampledShare = double(solid) / (n * n * n);
+
+    Converter converter(*m_model);
+    HBQ::MESH* mesh = converter.hbkMeshFromModelAdvanced(elementSizeOfSide(128));
+    ASSERT_TRUE(mesh);
+    const auto indexed = converter.indexedMeshFromHbkMesh(mesh);
+    ASSERT_TRUE(indexed);
+    const auto report = checkMesh(*indexed);
+    EXPECT_TRUE(isWatertight(report)) << report;
+    EXPECT_NEAR(report.volume / cubeVolume, sampledShare, 0.03 * sampledShare);
+}
+
+TEST_F(ModelOnCube, TheBasicPathMeshesTheLiveVolumeColouredOnlyAsAMeshOfTheKit) {
+    makeModel(BodyKind::Solid);
+    fill("UnitCellShapeGyroid", 0.4);
+    paintByPosition();
+    Converter converter(*m_model);
+    const double size = elementSizeOfSide(48);
+
+    const auto plain = converter.indexedMeshFromModelBasic(size);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->hasColors());
+    EXPECT_TRUE(isWatertight(*plain));
+
+    HBQ::MESH* coloured = converter.hbkMeshFromModelBasic(size);
+    ASSERT_TRUE(coloured);
+    const auto back = converter.indexedMeshFromHbkMesh(coloured);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->hasColors());
+    EXPECT_NEAR(checkMesh(*back).volume, checkMesh(*plain).volume, 1e-6 * cubeVolume);
+    EXPECT_EQ(converter.getMeshTriangleCount(coloured), plain->triangleCount());
+    EXPECT_EQ(converter.indexedMeshFromHbkMeshForRendering(coloured)->vertexCount(), 3 * plain->triangleCount());
+}
+
+TEST_F(ModelOnCube, AnElementSizeThatIsNotPositiveAndFiniteGivesNoMesh) {
+    makeModel(BodyKind::Solid);
+    fill("UnitCellShapeGyroid", 0.4);
+    Converter converter(*m_model);
+    for (const double size : {0.0, -1.0, std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(converter.hbkMeshFromModelBasic(size));
+        EXPECT_FALSE(converter.hbkMeshFromModelAdvanced(size));
+        EXPECT_FALSE(converter.indexedMeshFromModelBasic(size));
+        EXPECT_FALSE(converter.indexedMeshFromModelAdvanced(size));
+        EXPECT_EQ(Converter::sideResolutionForElementSize(*m_model, size, Converter::GeometricMean), 0);
+        EXPECT_EQ(Converter::sideResolutionForElementSize(*m_model, size, Converter::PerAxis), 0);
+    }
+}
+
+TEST_F(ModelOnCube, AnEmptyLatticeGivesNoAdvancedMesh) {
+    makeModel(BodyKind::Solid);
+    fill("UnitCellShapeGyroid", 0.0);
+    Converter converter(*m_model);
+    EXPECT_FALSE(converter.hbkMeshFromModelAdvanced(elementSizeOfSide(32))) << "no surface to cut";
+    const auto basic = converter.indexedMeshFromModelBasic(elementSizeOfSide(32));
+    EXPECT_TRUE(!basic || basic->triangleCount() == 0);
+}
+
+/// Two boxes in one mesh, the second a thousandth of the first's volume.
+Zo::StrongRef<IndexedMesh> boxAndSpeck() {
+    auto mesh = IndexedMesh::make();
+    for (const auto& [low, high] : {std::pair{0.0f, 10.0f}, {20.0f, 21.0f}}) {
+        const auto base = std::uint32_t(mesh->vertexCount());
+        for (int corner = 0; corner < 8; ++corner)
+            mesh->pushVertex(corner & 1 ? high : low, corner & 2 ? high : low, corner & 4 ? high : low);
+        const std::uint32_t triangles[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                                {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+        for (const auto& t : triangles) {
+            mesh->pushTriangle(base + t[0], base + t[1], base + t[2]);
+            mesh->pushGroupID(0);
+        }
+    }
+    return mesh;
+}
+
+TEST_F(ModelOnCube, SmallShellsGoOnlyForAPositiveThreshold) {
+    makeModel(BodyKind::Solid);
+    Converter converter(*m_model);
+    const auto boxes = boxAndSpeck();
+    ASSERT_TRUE(isWatertight(*boxes));
+    HBQ::MESH* mesh = converter.hbkMeshFromIndexedMesh(boxes);
+    ASSERT_TRUE(mesh);
+    EXPECT_FALSE(converter.removeSmallMeshes(mesh, 0.0f));
+    EXPECT_FALSE(converter.removeSmallMeshes(mesh, -0.5f));
+    EXPECT_FALSE(converter.removeSmallMeshes(nullptr, 0.01f));
+    EXPECT_EQ(checkMesh(*converter.indexedMeshFromHbkMesh(mesh)).shells, 2u);
+
+    EXPECT_TRUE(converter.removeSmallMeshes(mesh, 0.01f));
+    const auto report = checkMesh(*converter.indexedMeshFromHbkMesh(mesh));
+    EXPECT_EQ(report.shells, 1u);
+    EXPECT_NEAR(report.volume, 1000.0, 1e-3);
+}
+
+TEST_F(ModelOnCube, NullMeshesGiveNull) {
+    makeModel(BodyKind::Solid);
+    Converter converter(*m_model);
+    EXPECT_FALSE(converter.hbkMeshFromIndexedMesh({}));
+    EXPECT_FALSE(converter.indexedMeshFromHbkMesh(nullptr));
+    EXPECT_FALSE(converter.indexedMeshFromHbkMeshForRendering(nullptr));
+    EXPECT_EQ(converter.getMeshTriangleCount(nullptr), 0u);
+}
+
+/// The size rules read only the live volume's box: here 10 x 20 x 40.
+class SizeRules : public ModelOnCube {
+protected:
+    SizeRules() {
+        makeModel(BodyKind::Solid);
+        m_model->getOruVolume()->set_bounds(orusdk::OruBBox<double>(1, 2, 3, 11, 22, 43));
+    }
+};
+
+TEST_F(SizeRules, RelateAnElementSizeToASideResolution) {
+    for (const auto method : {Converter::GeometricMean, Converter::PerAxis, Converter::ECalcMethodMeshSizeEstimate(3)})
+        EXPECT_DOUBLE_EQ(Converter::elementSizeForSideResolution(*m_model, 10, method), 2.0);
+    EXPECT_EQ(Converter::sideResolutionForElementSize(*m_model, 2.0, Converter::GeometricMean), 10);
+    EXPECT_EQ(Converter::sideResolutionForElementSize(*m_model, 2.0, Converter::PerAxis), 20);
+    EXPECT_EQ(Converter::sideResolutionForElementSize(*m_model, 50.0, Converter::PerAxis), 0) << "no minimum of 1";
+    EXPECT_EQ(Converter::sideResolutionForElementSize(*m_model, 2.0, Converter::ECalcMethodMeshSizeEstimate(3)), 1);
+    EXPECT_EQ(Converter::sideResolutionForElementSize(*m_model, 1e-300, Converter::GeometricMean),
+              std::numeric_limits<int>::max());
+}
+
+TEST_F(SizeRules, CountTheCellsOfASideResolutionSaturating) {
+    struct Case {
+        double side;
+        Converter::ECalcMethodMeshSizeEstimate method;
+        double cellSize;
+        int cellCount;
+    };
+    const Case cases[] = {
+        {10, Converter::GeometricMean, 2.0, 5 * 10 * 20},
+        {1e4, Converter::GeometricMean, 2e-3, std::numeric_limits<int>::max()},
+        {10, Converter::PerAxis, 1.0, 10 * 20 * 40},
+        {10, Converter::ECalcMethodMeshSizeEstimate(0), 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        double cellSize = -1;
+        int cellCount = -1;
+        Converter::getCellInfoForSideResolution(*m_model, c.side, cellSize, cellCount, c.method);
+        EXPECT_NEAR(cellSize, c.cellSize, 1e-12) << c.side << " by method " << c.method;
+        EXPECT_EQ(cellCount, c.cellCount) << c.side << " by method " << c.method;
+    }
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "VolField/Mesh/VolFieldModelToMeshConverter.h"
+
+#include "Platform/Kernel/Meshing/VolumeToMesh.h"
+#include "VolField/FieldGraph/GraphMutators.h"
+#include "VolField/Model/Utils.h"
+#include "VolField/Model/VolFieldModel.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace ZaVF {
+
+namespace {
+
+constexpr int largestCount = std::numeric_limits<int>::max();
+
+/// The margin around a volume, as a share of its diagonal. The single-precision 0.01, so that a model meshes to the
+/// same bytes as it always has.
+constexpr double marginShare = 0.01f;
+
+bool isElementSize(double size) {
+    return size > 0 && std::isfinite(size);
+}
+
+/// Truncates towards zero, saturating where an int cannot hold the value; no number counts nothing.
+int saturatedCount(double value) {
+    if (std::isnan(value))
+        return 0;
+    return value >= double(largestCount) ? largestCount : int(value);
+}
+
+/// The product of the counts, stopping at the largest int. An axis without a whole cell leaves no cells at all.
+int saturatedProduct(const std::array<double, 3>& counts) {
+    int product = 1;
+    for (const double count : counts) {
+        if (!(count >= 1))
+            return 0;
+        if (count >= double(largestCount / product))
+            return largestCount;
+        product *= int(count);
+    }
+    return product;
+}
+
+/// The bounds of the model's live volume; empty without one.
+std::optional<orusdk::OruBBox<double>> liveBounds(const VolFieldModel& model) {
+    const auto volume = model.getOruVolume();
+    if (!volume)
+        return std::nullopt;
+    return volume->get_bounds();
+}
+
+/// The box grown on every side by a share of its diagonal, so that the surface closes inside it.
+orusdk::OruBBox<double> withMargin(const orusdk::OruBBox<double>& box) {
+    const auto extents = box.extents();
+    const double d = marginShare * std::sqrt(extents.x * extents.x + extents.y * extents.y + extents.z * extents.z);
+    const oru::Vec3d margin{d, d, d};
+    return {box.minP() - margin, box.maxP() + margin};
+}
+
+} // namespace
+
+VolFieldModelToMeshConverter::VolFieldModelToMeshConverter(VolFieldModel& model)
+    : m_hbk(std::make_unique<HBKInterface>()), m_model(model) {}
+
+VolFieldModelToMeshConverter::~VolFieldModelToMeshConverter() = default;
+
+// Size rules.
+
+double VolFieldModelToMeshConverter::elementSizeForSideResolution(VolFieldModel& model, double side,
+                                                                  ECalcMethodMeshSizeEstimate /*method*/) {
+    const auto box = liveBounds(model);
+    return box ? Utils::meanExtentRatio(*box, side) : 0.0;
+}
+
+int VolFieldModelToMeshConverter::sideResolutionForElementSize(VolFieldModel& model, double elementSize,
+                                                               ECalcMethodMeshSizeEstimate method) {
+    const auto box = liveBounds(model);
+    if (!box || !isElementSize(elementSize))
+        return 0;
+    switch (method) {
+    case GeometricMean: return saturatedCount(Utils::meanExtentRatio(*box, elementSize) + 0.5);
+    case PerAxis: {
+        const auto extents = box->extents();
+        int side = 0;
+        for (int axis = 0; axis < 3; ++axis)
+            side = std::max(side, saturatedCount(std::floor(extents[axis] / elementSize)));
+        return side;
+    }
+    }
+    return 1;
+}
+
+void VolFieldModelToMeshConverter::getCellInfoForSideResolution(VolFieldModel& model, double side, double& cellSize,
+                                                                int& cellCount, ECalcMethodMeshSizeEstimate method) {
+    cellSize = 0.0;
+    cellCount = 0;
+    const auto box = liveBounds(model);
+    if (!box)
+        return;
+    switch (method) {
+    case GeometricMean: {
+        cellSize = Utils::meanExtentRatio(*box, side);
+        const auto counts = Utils::cellCountsForElementSize(*box, cellSize);
+        cellCount = saturatedProduct({double(counts[0]), double(counts[1]), double(counts[2])});
+        return;
+    }
+    case PerAxis: {
+        const auto extents = box->extents();
+        cellSize = 1.0;
+        cellCount = saturatedProduct({std::round(extents.x), std::round(extents.y), std::round(extents.z)});
+        return;
+    }
+    }
+}
+
+std::array<int, 3> VolFieldModelToMeshConverter::resolutionForElementSize(const orusdk::OruBBox<double>& box,
+                                                                          double elementSize,
+                                                                          ECalcMethodMeshSizeEstimate method) {
+    if (!isElementSize(elementSize))
+        return {0, 0, 0};
+    switch (method) {
+    case GeometricMean: return Utils::cellCountsForElementSize(box, elementSize);
+    case PerAxis: {
+        const auto extents = box.extents();
+        std::array<int, 3> counts{};
+        for (int axis = 0; axis < 3; ++axis)
+            counts[axis] = saturatedCount(std::ceil(extents[axis] / elementSize));
+        return counts;
+    }
+    }
+    return {1, 1, 1};
+}
+
+// Extraction.
+
+Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume,
+                                                                                  double elementSize, bool withColor) {
+    if (!isElementSize(elementSize))
+        return {};
+    const auto [fieldRead, field] = volume.get_field();
+    if (!fieldRead.ok())
+        return {};
+    orusdk::FieldRef colorField;
+    if (withColor) {
+        if (auto [colorRead, colors] = volume.get_color_field(); colorRead.ok())
+            colorField = std::move(colors);
+    }
+    // The grid is counted on the volume's own box, then laid over the box with its margin.
+    const auto& box = volume.get_bounds();
+    const auto resolution = resolutionForElementSize(box, elementSize, GeometricMean);
+    const auto [meshed, surface] = orusdk::volume_to_mesh(field, colorField, withMargin(box), resolution, 0.0, nullptr);
+    if (!meshed.ok())
+        return {};
+
+    const std::size_t vertexCount = surface.vertices.size() / 3;
+    const bool normals = surface.normals.size() / 3 == vertexCount;
+    const bool colors = surface.colors.size() / 4 == vertexCount;
+    auto mesh = IndexedMesh::make();
+    mesh->reserveBuffers(vertexCount, surface.indices.size() / 3, normals, true, colors, true);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        mesh->pushVertex(surface.vertices[3 * v], surface.vertices[3 * v + 1], surface.vertices[3 * v + 2]);
+        mesh->pushUV(0, 0);
+        if (normals)
+            mesh->pushNormal(surface.normals[3 * v], surface.normals[3 * v + 1], surface.normals[3 * v + 2]);
+        if (colors)
+            mesh->pushColor(surface.colors[4 * v], surface.colors[4 * v + 1], surface.colors[4 * v + 2],
+                            surface.colors[4 * v + 3]);
+    }
+    // Extracted triangles are the lattice's own faces: group 0, apart from the faces that a cut makes later.
+    for (std::size_t t = 0; t + 2 < surface.indices.size(); t += 3) {
+        mesh->pushTriangle(surface.indices[t], surface.indices[t + 1], surface.indices[t + 2]);
+        mesh->pushGroupID(0);
+    }
+    return mesh;
+}
+
+HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume,
+                                                              double elementSize) {
+    const bool coloured = GraphMutators::hasColorInput(m_model.oruModelContext());
+    return hbkMeshFromIndexedMesh(indexedMeshFromORUVolume(volume, elementSize, coloured));
+}
+
+HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromModelBasic(double elementSize) {
+    const auto volume = m_model.getOruVolume();
+    return volume ? hbkMeshFromORUVolume(*volume, elementSize) : nullptr;
+}
+
+Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromModelBasic(double elementSize) {
+    const auto volume = m_model.getOruVolume();
+    return volume ? indexedMeshFromORUVolume(*volume, elementSize, false) : Zo::StrongRef<IndexedMesh>();
+}
+
+Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromModelAdvanced(double elementSize) {
+    return indexedMeshFromHbkMesh(hbkMeshFromModelAdvanced(elementSize));
+}
+
+// The bridge, with errors that the callers do not need: they report by the null result.
+
+HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromIndexedMesh(const Zo::StrongRef<IndexedMesh>& mesh) {
+    std::wstring error;
+    return mesh ? m_hbk->makeMesh(*mesh, error) : nullptr;
+}
+
+Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromHbkMesh(HBQ::MESH* mesh) {
+    std::wstring error;
+    return mesh ? m_hbk->toIndexedMesh(mesh, error, true, true, true) : Zo::StrongRef<IndexedMesh>();
+}
+
+Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromHbkMeshForRendering(HBQ::MESH* mesh) {
+    std::wstring error;
+    return mesh ? m_hbk->toIndexedMeshForRendering(mesh, error) : Zo::StrongRef<IndexedMesh>();
+}
+
+unsigned VolFieldModelToMeshConverter::getMeshTriangleCount(HBQ::MESH* mesh) {
+    return m_hbk->getMeshTriangleCount(mesh);
+}
+
+bool VolFieldModelToMeshConverter::removeSmallMeshes(HBQ::MESH* mesh, float threshold) {
+    std::wstring error;
+    return mesh && threshold > 0 && m_hbk->removeSmallMeshes(mesh, threshold, error);
+}
+
+} // namespace ZaVF

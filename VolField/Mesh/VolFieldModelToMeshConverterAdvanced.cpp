@@ -1,0 +1,144 @@
+// The advanced path: a surface that ends on the boundary body's own faces.
+//
+// The lattice is meshed on a clone whose boundary lies a little outside the body, so that the surface runs through the
+// body's faces rather than along them, and the boolean then cuts it there exactly. The faces that the cut takes from
+// the body are its only triangles outside group 0.
+#include "Platform/Host/Body/Body.h"
+#include "Platform/Host/MeshBody/IMeshBody.h"
+#include "VolField/FieldGraph/FieldNodeCatalogue.h"
+#include "VolField/FieldGraph/GraphMutators.h"
+#include "VolField/Mesh/IndexedMeshBuilder.h"
+#include "VolField/Mesh/VolFieldModelToMeshConverter.h"
+#include "VolField/Model/VolFieldModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace ZaVF {
+
+namespace {
+
+/// How far the clone's boundary is pushed out, as a share of the volume's diagonal; single precision, as it always was.
+constexpr double boundaryOffsetShare = 0.01f;
+
+/// The lattice's own triangles, which the cut leaves as they are.
+const std::vector<std::uint32_t> latticeGroups{0};
+
+/// Coarser than the display's: the boolean only needs the body's shape, and long thin facets make poor cuts.
+constexpr double boundaryGridAspectRatio = 3.0;
+
+/// Grows the bounds and the boundary distance field outward by `offset`: the boundary channel then reads
+/// (its former input - offset).
+bool offsetBoundarySDF(OruModelContext& context, double offset) {
+    if (!context.isValid())
+        return false;
+    const auto& bounds = context.volume->get_bounds();
+    const oru::Vec3d grow{offset, offset, offset};
+    context.volume->set_bounds(orusdk::OruBBox<double>(bounds.minP() - grow, bounds.maxP() + grow));
+
+    const auto graph = context.volume->get_graph();
+    orusdk::Node* boundary = graph ? graph->get_channel(orusdk::ChannelDescriptor::boundary_sdf()) : nullptr;
+    if (!boundary)
+        return false;
+    const auto constant = orusdk::create_field_node(context.context.get(), FieldNodeCatalogue::ConstantScalar);
+    if (!constant || !graph->add_node(constant).ok() || !constant->node_properties().set("value", offset))
+        return false;
+    return GraphMutators::insertBinaryOperator(context, graph, "subtract", constant, boundary);
+}
+
+/// Moves every face group of the boundary up by one when any of them is 0. A mesh body numbers its groups from 0, and
+/// a body face left in group 0 would merge with the lattice: its cut would be neither subdivided nor painted.
+void keepGroupZeroForTheLattice(IndexedMesh& boundary) {
+    if (!boundary.hasGroupIds())
+        return;
+    std::vector<std::uint32_t> groups;
+    boundary.moveIndexedMeshData(nullptr, nullptr, nullptr, nullptr, nullptr, &groups);
+    const bool shift = std::find(groups.begin(), groups.end(), 0u) != groups.end();
+    for (const std::uint32_t group : groups)
+        boundary.pushGroupID(shift ? group + 1 : group);
+}
+
+} // namespace
+
+HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromModelAdvanced(double elementSize) {
+    OruModelContext clone = m_model.oruModelContext().clone();
+    if (!clone.isValid())
+        return nullptr;
+    // A boundary left where it was would only be cut by an unchanged surface; its failure leaves the unmoved one.
+    offsetBoundarySDF(clone, GraphMutators::volumeDiagonal(clone) * boundaryOffsetShare);
+    const bool coloured = GraphMutators::hasColorInput(clone);
+
+    const auto surface = indexedMeshFromORUVolume(*clone.volume, elementSize, coloured);
+    if (!surface || surface->triangleCount() == 0)
+        return nullptr;
+    HBQ::MESH* lattice = hbkMeshFromIndexedMesh(surface);
+    HBQ::MESH* boundary = lattice ? boundaryBodyMesh() : nullptr;
+    HBQ::MESH* result = boundary ? intersectWithBoundary(lattice, boundary) : nullptr;
+    if (!result || (coloured && !paintCutFaces(result, elementSize)))
+        return nullptr;
+    m_hbk->reSortGroupsToConsistentOrder(result);
+    return result;
+}
+
+/// The faceted boundary body, in groups from 1 so that no body face shares group 0 with the lattice: a faceted solid
+/// numbers its faces from the id it is given, a mesh body keeps its own groups moved up, one without groups is put in
+/// group 1.
+HBQ::MESH* VolFieldModelToMeshConverter::boundaryBodyMesh() {
+    Zo::StrongRef<IndexedMesh> faceted;
+    Zo::Entity* body = m_model.getBoundaryEntity();
+    if (auto* solid = dynamic_cast<Zo::BREP::Body*>(body); solid && solid->getEntityPtr()) {
+        IndexedMeshBuilder::TessellationSettings settings(solid->getEntityPtr());
+        settings.gridAspectRatio = boundaryGridAspectRatio;
+        faceted = IndexedMeshBuilder::indexedMeshFromJVNBody(solid->getEntityPtr(), 1, &settings);
+    } else if (auto* meshBody = dynamic_cast<ZaMesh::MREP::IMeshBody*>(body)) {
+        faceted = IndexedMeshBuilder::indexedMeshFromMeshBody(meshBody, true);
+    }
+    if (!faceted || faceted->triangleCount() == 0)
+        return nullptr;
+    keepGroupZeroForTheLattice(*faceted);
+    HBQ::MESH* mesh = hbkMeshFromIndexedMesh(faceted);
+    std::wstring error;
+    if (mesh)
+        m_hbk->ensureMeshHasFaceGroup(mesh, error);
+    return mesh;
+}
+
+/// The part of the lattice surface inside the body, closed by the body's faces. The band cut goes first; the whole
+/// corefinement is slower, and succeeds where the band cannot be cut.
+HBQ::MESH* VolFieldModelToMeshConverter::intersectWithBoundary(HBQ::MESH* lattice, HBQ::MESH* boundary) {
+    for (const auto algorithm : {HBQ::QXI_PRECISE_BOOLEAN::CUT_BAND, HBQ::QXI_PRECISE_BOOLEAN::COREFINE_ALL}) {
+        std::wstring error;
+        HBQ::MESH* result =
+            m_hbk->boolean(lattice, boundary, HBQ::QXI_PRECISE_BOOLEAN::INTERSECT, nullptr, error, algorithm);
+        if (getMeshTriangleCount(result) > 0)
+            return result;
+    }
+    return nullptr;
+}
+
+/// Subdivides the cut faces about as finely as the lattice and colours their vertices from the live model: the
+/// lattice's own vertices already hold the colours of its extraction.
+bool VolFieldModelToMeshConverter::paintCutFaces(HBQ::MESH* mesh, double elementSize) {
+    std::wstring error;
+    const float edge = float(std::sqrt(3.0) * float(elementSize));
+    if (!m_hbk->subdivideMesh(mesh, edge, latticeGroups, nullptr, error) || getMeshTriangleCount(mesh) == 0)
+        return false;
+    const auto volume = m_model.getOruVolume();
+    if (!volume)
+        return false;
+    const auto [colorsRead, colors] = volume->get_evaluator(orusdk::ChannelDescriptor::color());
+    if (!colorsRead.ok() || !colors)
+        return false;
+    const auto colorAt = [&colors](float x, float y, float z, float* rgba) {
+        const oru::Vec4d color = colors->evaluate_4d({x, y, z});
+        for (int channel = 0; channel < 4; ++channel)
+            rgba[channel] = float(color[channel]);
+    };
+    // A vertex left unpainted keeps the colour that the cut gave it.
+    m_hbk->colorMeshVertices(mesh, latticeGroups, colorAt, error);
+    return true;
+}
+
+} // namespace ZaVF
