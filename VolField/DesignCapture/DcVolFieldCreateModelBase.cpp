@@ -1,0 +1,120 @@
+#include "VolField/DesignCapture/DcVolFieldCreateModelBase.h"
+
+#include "Platform/Host/Component/BrevantComponent.h"
+#include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "VolField/Model/VolFieldModelsRoot.h"
+
+namespace ZaVF::DesignCapture {
+
+void DcVolFieldCreateModelBase::compute(Zo::Status& status) {
+    updatePredecessorCache();
+    invalidateDownstreamFeaturesForBoundaryBody();
+    if (m_createsVolFieldModel)
+        return;
+    if (const Zo::StrongRef<VolFieldModel> model = getVolFieldModel(status)) {
+        m_rollBeforeModelState = model->getORUContextPersistedState();
+        m_rollAfterModelState.clear();
+    }
+}
+
+void DcVolFieldCreateModelBase::rollBackwards(Zo::Status& status, Za::DcServer::DcRollContext& context) {
+    const FailureReport report(status, L"[Create, Roll Back]");
+    const Zo::StrongRef<VolFieldModel> model = getVolFieldModel(status);
+    if (!model || status.isError()) {
+        if (context.nothingToUndo)
+            return status.clear();
+        return report.fail(L"");
+    }
+    m_ownedVFModel = model;
+    if (m_createsVolFieldModel) {
+        // A compute that failed before the model joined its root left nothing in the design.
+        if (context.nothingToUndo && !model->getParentModelsRoot())
+            return;
+        if (!model->removeFromParent())
+            return report.fail(L"Failed to remove model.");
+        return;
+    }
+    if (m_rollBeforeModelState.empty() && context.nothingToUndo)
+        return status.clear();
+    m_rollAfterModelState = model->getORUContextPersistedState();
+    if (!model->createORUContextFromPersistedState(m_rollBeforeModelState, true))
+        FailureReport(status, L"[Modify, Roll Back]").fail(L"Roll Failed.");
+}
+
+void DcVolFieldCreateModelBase::rollForwards(Zo::Status& status, Za::DcServer::DcRollContext& /*context*/) {
+    const Zo::ObjectPath bodyPath = getBoundaryBodyPath(status);
+    if (bodyPath.empty())
+        return FailureReport(status, L"[Create Roll Forwards]").fail(L"");
+    const FailureReport report(status, L"[Create, Roll Forwards]");
+    if (!m_ownedVFModel)
+        return report.fail(L"No model to restore.");
+    if (!m_createsVolFieldModel) {
+        if (!m_ownedVFModel->createORUContextFromPersistedState(m_rollAfterModelState, true))
+            FailureReport(status, L"[Modify, Roll Forwards]").fail(L"Roll Failed.");
+        return;
+    }
+    restoreModel(report, bodyPath);
+}
+
+void DcVolFieldCreateModelBase::restoreModel(const FailureReport& report, const Zo::ObjectPath& bodyPath) {
+    Za::BrevantComponent* component = bodyPath.nearest<Za::BrevantComponent>();
+    if (!component)
+        return report.fail(L"Failed to find component.");
+    const Zo::StrongRef<VolFieldModelsRoot> root = VolFieldModelsRoot::ensure(component);
+    if (!root)
+        return report.fail(L"Failed to create parent models.");
+    const unsigned count = root->getVolFieldModelCount();
+    root->addChild(m_ownedVFModel);
+    if (root->getVolFieldModelCount() != count + 1)
+        return report.fail(L"Failed to restore model.");
+    // The reference still names the model unless the model moved while it was out.
+    if (targetOf(volModelRef()).leaf() != m_ownedVFModel.get())
+        initVolumetricModelRef(m_ownedVFModel);
+}
+
+Zo::ObjectPath DcVolFieldCreateModelBase::getBoundaryBodyPath(Zo::Status& status) const {
+    Zo::ObjectPath path = targetOf(boundaryBodyRef());
+    if (path.empty())
+        status.addError(L"Failed to find boundary body path.");
+    return path;
+}
+
+void DcVolFieldCreateModelBase::takeCreatedModel(const Zo::StrongRef<VolFieldModel>& model) {
+    if (!model)
+        return;
+    m_ownedVFModel = model;
+    initVolumetricModelRef(model);
+}
+
+void DcVolFieldCreateModelBase::getEntityObjectPaths(const Zo::ObjectPath& path, std::vector<Zo::ObjectPath>& out) {
+    if (m_ownedVFModel && m_ownedVFModel->getParentModelsRoot())
+        DcVolFieldBase::getEntityObjectPaths(path, out);
+}
+
+DcVolFieldCreateModelBase* DcVolFieldCreateModelBase::findCreateFeatureForModel(const VolFieldModel* model) {
+    if (!model)
+        return nullptr;
+    auto* component = dynamic_cast<Za::BrevantComponent*>(model->getParentComponentObjectPath().leaf());
+    Za::DesignCapture::DcDesignFragment* fragment = component ? component->fragment() : nullptr;
+    if (!fragment)
+        return nullptr;
+    const auto& features = fragment->creationOrderFeatures().getAll();
+    for (auto at = features.rbegin(); at != features.rend(); ++at) {
+        auto* feature = dynamic_cast<DcVolFieldCreateModelBase*>(at->get());
+        Zo::Status status;
+        if (feature && feature->getVolFieldModel(status).get() == model && status.isOk())
+            return feature;
+    }
+    return nullptr;
+}
+
+void DcVolFieldCreateModelBase::initializeMemberSet(unsigned version, Zo::MemberSet* set) {
+    addMember(set, "ownedVFModel", m_ownedVFModel);
+    if (version < 1)
+        return;
+    addMember(set, "createsVolFieldModel", m_createsVolFieldModel);
+    addMember(set, "rollBeforeModelState", m_rollBeforeModelState);
+    addMember(set, "rollAfterModelState", m_rollAfterModelState);
+}
+
+} // namespace ZaVF::DesignCapture

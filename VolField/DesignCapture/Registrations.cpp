@@ -1,0 +1,17 @@
+// The timeline classes of the add-in, made known when the add-in loads.
+#include "Platform/Host/DataModel/Register.h"
+#include "VolField/DesignCapture/DcVolFieldCreateLattice.h"
+
+namespace ZaVF::DesignCapture {
+namespace {
+
+const Zo::Register<DcVolFieldBase> base;
+const Zo::Register<DcVolFieldWorkerBase> workerBase;
+const Zo::Register<DcVolFieldCreateModelBase> createModelBase;
+const Zo::Register<DcVolFieldCreateLattice> createLattice;
+const Zo::Register<DcVolFieldBaseModelDesc> baseModelDesc;
+const Zo::Register<DcVolFieldGeomRefDesc> geomRefDesc;
+const Zo::Register<VolFieldCreateLatticeWorker> createLatticeWorker;
+
+} // namespace
+} // namespace ZaVF::DesignCapture

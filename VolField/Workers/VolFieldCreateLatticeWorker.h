@@ -1,0 +1,49 @@
+/// Creates a lattice model on a boundary body, or rebuilds the lattice of the model it is given. The worker of the
+/// create-lattice feature: a client fills it and hands it to a request, which asks it for its feature; the feature
+/// then recomputes through a fresh worker of this class.
+#pragma once
+
+#include "VolField/Description/BaseModelDesc.h"
+#include "VolField/Description/CachedRef.h"
+#include "VolField/Model/VolFieldModel.h"
+#include "VolField/Workers/FailureReport.h"
+#include "VolField/Workers/VolFieldWorkerBase.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace ZaVF {
+
+class VolFieldCreateLatticeWorker final : public Zo::Implements<VolFieldCreateLatticeWorker, VolFieldWorkerBase> {
+public:
+    /// The caller owns the worker.
+    static VolFieldCreateLatticeWorker* make() { return new VolFieldCreateLatticeWorker(); }
+
+    /// Set before `execute`, the worker rebuilds this model; after a run, the model that carries the lattice, also
+    /// when a later step failed.
+    const Zo::StrongRef<VolFieldModel>& getCreatedVFModel() const { return m_createdVFModel; }
+    void setCreatedVFModel(const Zo::StrongRef<VolFieldModel>& model) { m_createdVFModel = model; }
+    BaseModelDesc& getBaseModelDesc() { return m_baseModelDesc; }
+    const BaseModelDesc& getBaseModelDesc() const { return m_baseModelDesc; }
+    /// Geometry references of an earlier document format, by the kernel uuid that the descriptions name them by.
+    std::unordered_map<std::string, CachedRef>& migratedCachedRefs() { return m_migratedCachedRefs; }
+    const std::unordered_map<std::string, CachedRef>& migratedCachedRefs() const { return m_migratedCachedRefs; }
+
+    /// A preview skips the check for a lattice already on the body, and leaves the stored kernel state as it was.
+    void execute(bool isPreview, Zo::Status& status) override;
+    Zo::StrongRef<Za::DesignCapture::DcFeature> makeDcFeature() override;
+    /// The base-model description is valid.
+    bool checkParameterRange() override;
+
+private:
+    VolFieldCreateLatticeWorker() = default;
+
+    /// The model to build on, made or moved onto the body; null after a failure, which is reported.
+    Zo::StrongRef<VolFieldModel> modelToBuildOn(const FailureReport& report, const Zo::ObjectPath& bodyPath);
+
+    Zo::StrongRef<VolFieldModel> m_createdVFModel;
+    BaseModelDesc m_baseModelDesc;
+    std::unordered_map<std::string, CachedRef> m_migratedCachedRefs;
+};
+
+} // namespace ZaVF
