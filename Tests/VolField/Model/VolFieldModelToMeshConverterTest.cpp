@@ -57,11 +57,13 @@ protected:
         ASSERT_TRUE(GraphMutators::createBaseLattice(m_context, desc));
     }
 
-    /// Colours that vary across the cube, so that a colour read at the wrong place shows.
+    /// Colours that vary across the cube in waves of about 3 mm, so that a colour read at the wrong place, or only
+    /// interpolated between the corners of a cut face, shows.
     void paintByPosition() {
         const auto node = orusdk::create_field_node(m_context.context.get(), FieldNodeCatalogue::FunctionVectorToColor);
         ASSERT_TRUE(node);
-        for (const auto& [key, formula] : {std::pair{"r", "x/20"}, {"g", "y/20"}, {"b", "z/20"}, {"a", "1"}})
+        for (const auto& [key, formula] :
+             {std::pair{"r", "0.5+0.5*sin(2*x)"}, {"g", "0.5+0.5*sin(2*y)"}, {"b", "0.5+0.5*sin(2*z)"}, {"a", "1"}})
             ASSERT_TRUE(node->node_properties().set(key, std::string(formula)));
         ASSERT_TRUE(volumeGraph().add_node(node).ok());
         ASSERT_TRUE(
@@ -150,13 +152,15 @@ TEST_P(AdvancedConversion, GivesAClosedManifoldWhoseCutFacesLieOnTheBody) {
 
     EXPECT_EQ(mesh->hasColors(), GetParam().coloured);
     if (GetParam().coloured) {
-        for (std::uint32_t v = 0; v < mesh->vertexCount(); v += 97) {
+        std::size_t wrong = 0;
+        for (std::uint32_t v = 0; v < mesh->vertexCount(); ++v) {
             float p[3], rgba[4];
             mesh->getVertex(v, p);
             mesh->getColor(v, rgba);
             for (int c = 0; c < 3; ++c)
-                EXPECT_NEAR(rgba[c], p[c] / side, 0.02) << "vertex " << v;
+                wrong += std::abs(rgba[c] - (0.5 + 0.5 * std::sin(2 * p[c]))) > 0.01;
         }
+        EXPECT_EQ(wrong, 0u) << "colours that are not the model's where they lie";
     }
     EXPECT_EQ(m_model->getORUContextPersistedState(), stateBefore) << "the model is never changed";
 }
