@@ -2,7 +2,7 @@
 //
 // The lattice is meshed on a clone whose boundary lies a little outside the body, so that the surface runs through the
 // body's faces rather than along them, and the boolean then cuts it there exactly. The faces that the cut takes from
-// the body are its only triangles outside group 0.
+// the body are its only triangles outside group 0, until the groups are numbered by position at the end.
 #include "Platform/Host/Body/Body.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "VolField/FieldGraph/FieldNodeCatalogue.h"
@@ -20,13 +20,15 @@ namespace ZaVF {
 
 namespace {
 
-/// How far the clone's boundary is pushed out, as a share of the volume's diagonal; single precision, as it always was.
+/// How far the clone's boundary is pushed out, as a share of the volume's diagonal. The single-precision 0.01, so that
+/// a model meshes to the same bytes as it always has.
 constexpr double boundaryOffsetShare = 0.01f;
 
 /// The lattice's own triangles, which the cut leaves as they are.
 const std::vector<std::uint32_t> latticeGroups{0};
 
-/// Coarser than the display's: the boolean only needs the body's shape, and long thin facets make poor cuts.
+/// Squarer facets than the display's 21.5, since long thin facets make poor cuts. The modeller's faceter does not take
+/// the ratio yet.
 constexpr double boundaryGridAspectRatio = 3.0;
 
 /// Grows the bounds and the boundary distance field outward by `offset`: the boundary channel then reads
@@ -66,7 +68,7 @@ HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromModelAdvanced(double element
     OruModelContext clone = m_model.oruModelContext().clone();
     if (!clone.isValid())
         return nullptr;
-    // A boundary left where it was would only be cut by an unchanged surface; its failure leaves the unmoved one.
+    // A push that fails still leaves a surface to cut, only one that runs along the body's faces, not through them.
     offsetBoundarySDF(clone, GraphMutators::volumeDiagonal(clone) * boundaryOffsetShare);
     const bool coloured = GraphMutators::hasColorInput(clone);
 

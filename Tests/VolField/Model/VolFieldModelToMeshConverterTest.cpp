@@ -13,6 +13,8 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -29,7 +31,8 @@ enum class BodyKind { Solid, Mesh };
 /// A cube from 0 to 20 in the bracket, as a solid body or as a mesh body, with a model on it.
 class ModelOnCube : public Test::ModelGraph {
 protected:
-    void makeModel(BodyKind kind) {
+    /// A mesh body is made as a cube placed by `placement`, so that it lies from 0 to 20.
+    void makeModel(BodyKind kind, const RkGeVector3d& placement = {}) {
         Za::BrevantComponent* bracket = view().bracket;
         View parts = view();
         if (kind == BodyKind::Solid) {
@@ -37,7 +40,11 @@ protected:
             parts.body = bracket->bodies()->allBodies().back();
             m_cubePath = parts.bodyPath();
         } else {
-            parts.meshBody = ZaMesh::MREP::MeshBody::make(*bracket->meshBodies(), ::Test::cubeFacets(float(side)));
+            auto facets = ::Test::cubeFacets(float(side));
+            for (std::size_t i = 0; i < facets.positions.size(); ++i)
+                facets.positions[i] -= float(placement[int(i % 3)]);
+            parts.meshBody = ZaMesh::MREP::MeshBody::make(*bracket->meshBodies(), std::move(facets));
+            parts.meshBody->setTransform(RkGeMatrix3d::translation(placement));
             m_cubePath = parts.meshBodyPath();
         }
         m_model = VolFieldModel::ensureVolFieldModelForBodyPath(m_cubePath);
@@ -50,11 +57,13 @@ protected:
         ASSERT_TRUE(GraphMutators::createBaseLattice(m_context, desc));
     }
 
-    /// Colours that vary across the cube, so that a colour read at the wrong place shows.
+    /// Colours that vary across the cube in waves of about 3 mm, so that a colour read at the wrong place, or only
+    /// interpolated between the corners of a cut face, shows.
     void paintByPosition() {
         const auto node = orusdk::create_field_node(m_context.context.get(), FieldNodeCatalogue::FunctionVectorToColor);
         ASSERT_TRUE(node);
-        for (const auto& [key, formula] : {std::pair{"r", "x/20"}, {"g", "y/20"}, {"b", "z/20"}, {"a", "1"}})
+        for (const auto& [key, formula] :
+             {std::pair{"r", "0.5+0.5*sin(2*x)"}, {"g", "0.5+0.5*sin(2*y)"}, {"b", "0.5+0.5*sin(2*z)"}, {"a", "1"}})
             ASSERT_TRUE(node->node_properties().set(key, std::string(formula)));
         ASSERT_TRUE(volumeGraph().add_node(node).ok());
         ASSERT_TRUE(
@@ -68,11 +77,13 @@ protected:
     Zo::ObjectPath m_cubePath;
 };
 
-/// Whether every vertex of the triangles lies on one face plane of the cube.
-bool onOneCubeFace(const IndexedMesh& mesh, const std::vector<std::uint32_t>& triangles) {
+/// The face plane of the cube, as 2 x axis + (0 for the plane at 0, 1 for the plane at 20), on which every vertex of
+/// the triangles lies; none when there is no such plane.
+std::optional<int> cubeFaceOf(const IndexedMesh& mesh, const std::vector<std::uint32_t>& triangles) {
     constexpr float tolerance = 1e-4f;
     for (int axis = 0; axis < 3; ++axis)
-        for (const float plane : {0.0f, float(side)}) {
+        for (const int far : {0, 1}) {
+            const float plane = far ? float(side) : 0.0f;
             bool onPlane = true;
             for (const std::uint32_t t : triangles) {
                 int corners[3];
@@ -84,9 +95,9 @@ bool onOneCubeFace(const IndexedMesh& mesh, const std::vector<std::uint32_t>& tr
                 }
             }
             if (onPlane)
-                return true;
+                return 2 * axis + far;
         }
-    return false;
+    return std::nullopt;
 }
 
 /// The triangles of each face group, by group.
@@ -104,12 +115,13 @@ struct AdvancedCase {
     const char* name;
     BodyKind body;
     bool coloured;
+    RkGeVector3d placement;
 };
 
 class AdvancedConversion : public ModelOnCube, public testing::WithParamInterface<AdvancedCase> {};
 
 TEST_P(AdvancedConversion, GivesAClosedManifoldWhoseCutFacesLieOnTheBody) {
-    makeModel(GetParam().body);
+    makeModel(GetParam().body, GetParam().placement);
     fill("UnitCellShapeGyroid", 0.4);
     if (GetParam().coloured)
         paintByPosition();
@@ -132,20 +144,23 @@ TEST_P(AdvancedConversion, GivesAClosedManifoldWhoseCutFacesLieOnTheBody) {
     const auto groups = trianglesByGroup(*mesh);
     ASSERT_EQ(groups.size(), 7u);
     EXPECT_EQ(groups.rbegin()->first, 6u);
-    std::size_t onFaces = 0;
+    std::set<int> faces;
     for (const auto& [group, triangles] : groups)
-        onFaces += onOneCubeFace(*mesh, triangles);
-    EXPECT_EQ(onFaces, 6u) << "every group but the lattice's lies on a face of the body";
+        if (const auto face = cubeFaceOf(*mesh, triangles))
+            faces.insert(*face);
+    EXPECT_EQ(faces.size(), 6u) << "every group but the lattice's lies on a face of the body, each on its own";
 
     EXPECT_EQ(mesh->hasColors(), GetParam().coloured);
     if (GetParam().coloured) {
-        for (std::uint32_t v = 0; v < mesh->vertexCount(); v += 97) {
+        std::size_t wrong = 0;
+        for (std::uint32_t v = 0; v < mesh->vertexCount(); ++v) {
             float p[3], rgba[4];
             mesh->getVertex(v, p);
             mesh->getColor(v, rgba);
             for (int c = 0; c < 3; ++c)
-                EXPECT_NEAR(rgba[c], p[c] / side, 0.02) << "vertex " << v;
+                wrong += std::abs(rgba[c] - (0.5 + 0.5 * std::sin(2 * p[c]))) > 0.01;
         }
+        EXPECT_EQ(wrong, 0u) << "colours that are not the model's where they lie";
     }
     EXPECT_EQ(m_model->getORUContextPersistedState(), stateBefore) << "the model is never changed";
 }
@@ -154,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Bodies, AdvancedConversion,
                          testing::Values(AdvancedCase{"SolidBody", BodyKind::Solid, false},
                                          AdvancedCase{"ColouredSolidBody", BodyKind::Solid, true},
                                          AdvancedCase{"MeshBody", BodyKind::Mesh, false},
-                                         AdvancedCase{"ColouredMeshBody", BodyKind::Mesh, true}),
+                                         AdvancedCase{"ColouredMeshBody", BodyKind::Mesh, true},
+                                         AdvancedCase{"PlacedMeshBody", BodyKind::Mesh, false, {-30, 5, 12}}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(ModelOnCube, AFullDensityGivesTheBodyItself) {
