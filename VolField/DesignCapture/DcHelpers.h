@@ -1,9 +1,12 @@
-/// Taking a description node's child out of its design fragment.
+/// What every description node does with its children: make its parameters, list them in a dialog, and take a child
+/// out of its design fragment.
 #pragma once
 
 #include "Platform/Host/Base/Alert.h"
 #include "Platform/Host/Timeline/DcData.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "Platform/Host/Timeline/DcParameter.h"
+#include "Platform/Host/Timeline/ParameterSection.h"
 
 #include <source_location>
 #include <string_view>
@@ -24,5 +27,20 @@ void removeNode(Zo::StrongRef<Node>& node, std::string_view function,
     fragment->removeNode(node.get());
     node = nullptr;
 }
+
+/// A parameter that the feature owns, in the feature's fragment.
+Zo::StrongRef<Za::DesignCapture::DcDoubleParameter> makeParameter(const Za::DesignCapture::DcFeature& feature,
+                                                                  double value, const std::wstring& name,
+                                                                  Za::DesignCapture::EDcUnitType unit);
+
+/// A dialog label: a key of the add-in's string table and its English text.
+struct Label {
+    const char* key;
+    const char* english;
+};
+
+/// Adds the labelled parameter to the section; nothing for a null parameter.
+void addEntry(Za::DesignCapture::ParameterSection& section, const Label& label,
+              const Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>& parameter);
 
 } // namespace ZaVF::DesignCapture::DcHelpers
