@@ -1,9 +1,20 @@
 #include "VolField/DesignCapture/DcHelpers.h"
 
+#include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
 #include "Platform/Host/Timeline/DcFeature.h"
 #include "VolField/AddIn/VolFieldErrors.h"
 
+#include <algorithm>
+
 namespace ZaVF::DesignCapture::DcHelpers {
+
+bool isOutOfItsGroup(const Zo::ObjectPath& path) {
+    if (path.size() < 2)
+        return false;
+    const auto* group = dynamic_cast<const Zo::Managed::ManagedGroupEntity*>(path.stack()[path.size() - 2].get());
+    return group && std::ranges::find(group->children(), path.leaf(),
+                                      &Zo::StrongRef<Zo::Managed::ManagedEntity>::get) == group->children().end();
+}
 
 Zo::StrongRef<Za::DesignCapture::DcDoubleParameter> makeParameter(const Za::DesignCapture::DcFeature& feature,
                                                                   double value, const std::wstring& name,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/Host/Base/Alert.h"
+#include "Platform/Host/DataModel/ObjectPath.h"
 #include "Platform/Host/Timeline/DcData.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcParameter.h"
@@ -27,6 +28,10 @@ void removeNode(Zo::StrongRef<Node>& node, std::string_view function,
     fragment->removeNode(node.get());
     node = nullptr;
 }
+
+/// True for a path whose leaf the group before it on the path has let go of: a reference still reaches the leaf,
+/// but it is gone from the design.
+bool isOutOfItsGroup(const Zo::ObjectPath& path);
 
 /// A parameter that the feature owns, in the feature's fragment.
 Zo::StrongRef<Za::DesignCapture::DcDoubleParameter> makeParameter(const Za::DesignCapture::DcFeature& feature,
