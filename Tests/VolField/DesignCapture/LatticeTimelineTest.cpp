@@ -3,6 +3,8 @@
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Tests/VolField/DesignCapture/LatticeFeatureFixture.h"
+#include "VolField/FieldGraph/FieldNodeCatalogue.h"
+#include "VolField/FieldGraph/GraphMutators.h"
 
 #include <gmock/gmock.h>
 
@@ -80,6 +82,65 @@ TEST_F(LatticeInTimeline, LatticesOnTwoBodiesDeclareNothingBetweenThem) {
                       return entry.type == Za::DesignCapture::eDcDependencyInput;
                   }));
     }
+}
+
+} // namespace
+} // namespace Test
+
+namespace Test {
+namespace {
+
+using namespace ZaVF;
+using DesignCapture::DcVolFieldCreateLattice;
+using DesignCapture::DcVolFieldCreateModelBase;
+
+/// A body whose model so far holds only a texture: a constant feeding the texture density.
+class LatticeOnTexture : public LatticeFeature {
+protected:
+    LatticeOnTexture() {
+        request([&] {
+            m_model = VolFieldModel::ensureVolFieldModelForBodyPath(view().bodyPath());
+            OruModelContext context = m_model->oruModelContext();
+            orusdk::FieldGraph& graph = *context.volume->get_graph();
+            auto constant = orusdk::create_field_node(context.context.get(), FieldNodeCatalogue::ConstantScalar);
+            ASSERT_TRUE(constant->node_properties().set("value", 0.25));
+            ASSERT_TRUE(graph.add_node(constant).ok());
+            ASSERT_TRUE(GraphMutators::addConnector(graph, *constant,
+                                                    *graph.get_channel(orusdk::ChannelDescriptor::voltex_density()))
+                            .ok());
+            m_model->onGraphChanged(false, false);
+        });
+        m_textureState = m_model->persistedState();
+    }
+
+    Zo::StrongRef<VolFieldModel> m_model;
+    std::string m_textureState;
+};
+
+TEST_F(LatticeOnTexture, AddsItsLatticeToTheModelAndRollsTheModelsStateBackAndForward) {
+    ASSERT_EQ(m_model->getModelType(), VolFieldModelType::Texture);
+    const auto feature = createLattice(gyroid(view().bodyPath(), 0.4));
+    ASSERT_TRUE(feature);
+    EXPECT_EQ(feature->computeStatus(), Za::DcServer::eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
+    EXPECT_FALSE(feature->createsVolFieldModel());
+    EXPECT_EQ(modelOf(view().body), m_model) << "the lattice joins the model that was there";
+    EXPECT_EQ(m_model->getModelType(), VolFieldModelType::LatticeAndTexture);
+    EXPECT_EQ(DcVolFieldCreateModelBase::findCreateFeatureForModel(m_model.get()), feature.get());
+    const std::string withLattice = m_model->persistedState();
+
+    Za::DesignCapture::DcDesignFragment& timeline = *view().bracket->fragment();
+    request([&] { timeline.moveTimelineEnd(0); });
+    EXPECT_EQ(modelOf(view().body), m_model) << "the model stays in the design";
+    EXPECT_EQ(m_model->getModelType(), VolFieldModelType::Texture);
+    request([&] { timeline.moveTimelineEnd(1); });
+    EXPECT_EQ(m_model->getModelType(), VolFieldModelType::LatticeAndTexture);
+    EXPECT_EQ(m_model->getORUContextPersistedState(), withLattice);
+
+    request([&] { density(*feature).update(0.6); });
+    EXPECT_EQ(feature->computeStatus(), Za::DcServer::eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
+    EXPECT_EQ(m_model->getModelType(), VolFieldModelType::LatticeAndTexture) << "the texture is kept, once";
+    EXPECT_NE(m_model->persistedState().find("\"value\":0.25"), std::string::npos);
+    EXPECT_NE(m_model->persistedState().find("\"value\":0.6"), std::string::npos);
 }
 
 } // namespace
