@@ -18,12 +18,6 @@ Zo::ObjectPath contextPathOf(const Zo::ObjectPath& bodyPath) {
     return context;
 }
 
-/// The worker of the lattice feature; every feature of the module casts its worker so.
-template <class Worker, class Base>
-auto* workerAs(Base* worker) {
-    return Zo::query<Worker>(worker);
-}
-
 } // namespace
 
 Zo::StrongRef<DcVolFieldCreateLattice>
@@ -77,7 +71,7 @@ void DcVolFieldCreateLattice::compute(Zo::Status& status) {
 }
 
 void DcVolFieldCreateLattice::featureToWorker(VolFieldWorkerBase* base) const {
-    auto* worker = workerAs<VolFieldCreateLatticeWorker>(base);
+    auto* worker = Zo::query<VolFieldCreateLatticeWorker>(base);
     if (!worker)
         return;
     if (m_dcBaseModelDesc)
@@ -94,7 +88,7 @@ void DcVolFieldCreateLattice::featureToWorker(VolFieldWorkerBase* base) const {
 }
 
 void DcVolFieldCreateLattice::workerToFeature(const VolFieldWorkerBase* base) {
-    const auto* worker = workerAs<const VolFieldCreateLatticeWorker>(base);
+    const auto* worker = Zo::query<VolFieldCreateLatticeWorker>(base);
     if (!worker)
         return;
     const Zo::ObjectPath bodyPath = worker->getBaseModelDesc().getBoundaryBodyDesc().getObjectPath();
@@ -142,7 +136,7 @@ void DcVolFieldCreateLattice::matchDensityOffsets(const Zo::ObjectPath& contextP
 }
 
 void DcVolFieldCreateLattice::postExecuteUpdateFeature(const VolFieldWorkerBase* base) {
-    const auto* worker = workerAs<const VolFieldCreateLatticeWorker>(base);
+    const auto* worker = Zo::query<VolFieldCreateLatticeWorker>(base);
     if (worker && createsVolFieldModel())
         takeCreatedModel(worker->getCreatedVFModel());
 }
