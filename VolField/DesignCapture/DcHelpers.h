@@ -1,9 +1,13 @@
-/// Taking a description node's child out of its design fragment.
+/// What every description node does with its children: make its parameters, list them in a dialog, and take a child
+/// out of its design fragment.
 #pragma once
 
 #include "Platform/Host/Base/Alert.h"
+#include "Platform/Host/DataModel/ObjectPath.h"
 #include "Platform/Host/Timeline/DcData.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "Platform/Host/Timeline/DcParameter.h"
+#include "Platform/Host/Timeline/ParameterSection.h"
 
 #include <source_location>
 #include <string_view>
@@ -24,5 +28,24 @@ void removeNode(Zo::StrongRef<Node>& node, std::string_view function,
     fragment->removeNode(node.get());
     node = nullptr;
 }
+
+/// True for a path whose leaf the group before it on the path has let go of: a reference still reaches the leaf,
+/// but it is gone from the design.
+bool isOutOfItsGroup(const Zo::ObjectPath& path);
+
+/// A parameter that the feature owns, in the feature's fragment.
+Zo::StrongRef<Za::DesignCapture::DcDoubleParameter> makeParameter(const Za::DesignCapture::DcFeature& feature,
+                                                                  double value, const std::wstring& name,
+                                                                  Za::DesignCapture::EDcUnitType unit);
+
+/// A dialog label: a key of the add-in's string table and its English text.
+struct Label {
+    const char* key;
+    const char* english;
+};
+
+/// Adds the labelled parameter to the section; nothing for a null parameter.
+void addEntry(Za::DesignCapture::ParameterSection& section, const Label& label,
+              const Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>& parameter);
 
 } // namespace ZaVF::DesignCapture::DcHelpers

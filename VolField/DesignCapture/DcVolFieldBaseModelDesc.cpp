@@ -13,20 +13,11 @@ using Za::DesignCapture::DcDoubleParameter;
 /// The parameter names are stored in designs, and scripts find the parameters by them.
 constexpr const wchar_t* sizeNames[3] = {L"SizeX", L"SizeY", L"SizeZ"};
 
-struct Label {
-    const char* key;
-    const char* english;
-};
+using DcHelpers::Label;
 constexpr Label densityLabel{"VolConfigBaseModelDensity", "Solidity (Uniform)"};
 constexpr Label sizeLabels[3] = {{"VolConfigBaseModelScaleX", "Cell Size X Direction"},
                                  {"VolConfigBaseModelScaleY", "Cell Size Y Direction"},
                                  {"VolConfigBaseModelScaleZ", "Cell Size Z Direction"}};
-
-void addEntry(Za::DesignCapture::ParameterSection& section, const Label& label,
-              const Zo::StrongRef<DcDoubleParameter>& parameter) {
-    section.addParameter(std::make_shared<Za::DesignCapture::ConfigurableParameter>(
-        localizedString(stringTableName(), label.key, label.english), parameter, L""));
-}
 
 } // namespace
 
@@ -36,11 +27,11 @@ DcVolFieldBaseModelDesc::make(const Feature& feature, const Zo::ObjectPath& cont
     if (!fragment)
         return nullptr;
     Zo::StrongRef<DcVolFieldBaseModelDesc> node = new DcVolFieldBaseModelDesc(fragment->nodes());
-    node->m_density = DcDoubleParameter::make(fragment, desc.getDensity(), feature.get(), L"ConstantDensity",
-                                              Za::DesignCapture::eDcUnitless);
+    node->m_density = DcHelpers::makeParameter(*feature, desc.getDensity().value(), L"ConstantDensity",
+                                               Za::DesignCapture::eDcUnitless);
     for (std::size_t axis = 0; axis < 3; ++axis)
-        node->m_scale[axis] = DcDoubleParameter::make(fragment, desc.getScale()[axis], feature.get(), sizeNames[axis],
-                                                      Za::DesignCapture::eDcUnitLength);
+        node->m_scale[axis] = DcHelpers::makeParameter(*feature, desc.getScale()[axis].value(), sizeNames[axis],
+                                                       Za::DesignCapture::eDcUnitLength);
     node->makeChildren(feature, contextPath, desc);
     node->storePlainMembers(desc);
     node->postCreation();
@@ -139,10 +130,10 @@ void DcVolFieldBaseModelDesc::getAllParameters(std::vector<Zo::StrongRef<DcDoubl
 void DcVolFieldBaseModelDesc::getConfigurableParameters(
     const std::shared_ptr<Za::DesignCapture::ParameterSection>& section) const {
     if (m_density)
-        addEntry(*section, densityLabel, m_density);
+        DcHelpers::addEntry(*section, densityLabel, m_density);
     if (m_scale[0])
         for (std::size_t axis = 0; axis < 3; ++axis)
-            addEntry(*section, sizeLabels[axis], m_scale[axis]);
+            DcHelpers::addEntry(*section, sizeLabels[axis], m_scale[axis]);
 }
 
 void DcVolFieldBaseModelDesc::getDcGeomRefDescs(std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>>& out) const {

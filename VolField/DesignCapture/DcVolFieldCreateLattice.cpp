@@ -6,6 +6,8 @@
 #include "Platform/Host/Timeline/ParameterSection.h"
 #include "VolField/AddIn/VolFieldErrors.h"
 
+#include <algorithm>
+
 namespace ZaVF::DesignCapture {
 namespace {
 
@@ -14,12 +16,6 @@ Zo::ObjectPath contextPathOf(const Zo::ObjectPath& bodyPath) {
     Zo::ObjectPath context = bodyPath;
     context.pop_to(bodyPath.nearest<Za::BrevantComponent>());
     return context;
-}
-
-/// The worker of the lattice feature; every feature of the module casts its worker so.
-template <class Worker, class Base>
-auto* workerAs(Base* worker) {
-    return Zo::query<Worker>(worker);
 }
 
 } // namespace
@@ -39,8 +35,14 @@ DcVolFieldCreateLattice::makeFromWorker(const VolFieldCreateLatticeWorker& worke
         feature->removeReferences();
         return nullptr;
     }
-    feature->m_dcBaseModelDesc =
-        DcVolFieldBaseModelDesc::make(feature, contextPathOf(bodyPath), worker.getBaseModelDesc());
+    const Zo::ObjectPath context = contextPathOf(bodyPath);
+    feature->m_dcBaseModelDesc = DcVolFieldBaseModelDesc::make(feature, context, worker.getBaseModelDesc());
+    if (worker.getDensityAlongCurveDesc().isValid())
+        feature->m_dcDensityAlongCurveDesc =
+            DcVolFieldDensityAlongCurveDesc::make(feature, context, worker.getDensityAlongCurveDesc());
+    for (const DensityOffsetDesc& offset : worker.getDensityOffsetDescs())
+        if (offset.isDataValid())
+            feature->m_dcDensityOffsetDescs.push_back(DcVolFieldDensityOffsetDesc::make(feature, context, offset));
     feature->m_migratedCachedRefs = worker.migratedCachedRefs();
     feature->postCreation();
     return feature;
@@ -53,15 +55,32 @@ void DcVolFieldCreateLattice::compute(Zo::Status& status) {
         m_dcBaseModelDesc->getData(desc);
     if (!desc.isDataValid())
         return status.addError(L"DC: compute failed, invalid base model data!");
+    if (m_dcDensityAlongCurveDesc) {
+        DensityAlongCurveDesc curve;
+        m_dcDensityAlongCurveDesc->getData(curve);
+        if (curve.isValid() && !curve.isDataValid())
+            return status.addError(L"DC: compute failed, invalid density along curve data!");
+    }
+    for (const auto& node : m_dcDensityOffsetDescs) {
+        DensityOffsetDesc offset;
+        node->getData(offset);
+        if (!offset.isDataValid())
+            return status.addError(L"DC: compute failed, invalid density offset data!");
+    }
     computeThroughWorker<VolFieldCreateLatticeWorker>(status);
 }
 
 void DcVolFieldCreateLattice::featureToWorker(VolFieldWorkerBase* base) const {
-    auto* worker = workerAs<VolFieldCreateLatticeWorker>(base);
+    auto* worker = Zo::query<VolFieldCreateLatticeWorker>(base);
     if (!worker)
         return;
     if (m_dcBaseModelDesc)
         m_dcBaseModelDesc->getData(worker->getBaseModelDesc());
+    if (m_dcDensityAlongCurveDesc)
+        m_dcDensityAlongCurveDesc->getData(worker->getDensityAlongCurveDesc());
+    worker->getDensityOffsetDescs().clear();
+    for (const auto& node : m_dcDensityOffsetDescs)
+        node->getData(worker->getDensityOffsetDescs().emplace_back());
     // The same model is built again; on the first compute there is none yet, and the worker makes it.
     if (createsVolFieldModel())
         worker->setCreatedVFModel(getOwnedVolFieldModel());
@@ -69,21 +88,55 @@ void DcVolFieldCreateLattice::featureToWorker(VolFieldWorkerBase* base) const {
 }
 
 void DcVolFieldCreateLattice::workerToFeature(const VolFieldWorkerBase* base) {
-    const auto* worker = workerAs<const VolFieldCreateLatticeWorker>(base);
+    const auto* worker = Zo::query<VolFieldCreateLatticeWorker>(base);
     if (!worker)
         return;
     const Zo::ObjectPath bodyPath = worker->getBaseModelDesc().getBoundaryBodyDesc().getObjectPath();
     if (!initBoundaryBodyRef(bodyPath))
         return;
+    const Zo::ObjectPath context = contextPathOf(bodyPath);
     if (m_dcBaseModelDesc)
-        m_dcBaseModelDesc->updateData(this, contextPathOf(bodyPath), worker->getBaseModelDesc());
+        m_dcBaseModelDesc->updateData(this, context, worker->getBaseModelDesc());
     else
-        m_dcBaseModelDesc = DcVolFieldBaseModelDesc::make(this, contextPathOf(bodyPath), worker->getBaseModelDesc());
+        m_dcBaseModelDesc = DcVolFieldBaseModelDesc::make(this, context, worker->getBaseModelDesc());
+    const DensityAlongCurveDesc& curve = worker->getDensityAlongCurveDesc();
+    if (!curve.isValid())
+        DcVolFieldDensityAlongCurveDesc::removeDensityAlongCurveDesc(m_dcDensityAlongCurveDesc);
+    else if (m_dcDensityAlongCurveDesc)
+        m_dcDensityAlongCurveDesc->updateData(this, context, curve);
+    else
+        m_dcDensityAlongCurveDesc = DcVolFieldDensityAlongCurveDesc::make(this, context, curve);
+    matchDensityOffsets(context, worker->getDensityOffsetDescs());
     m_migratedCachedRefs = worker->migratedCachedRefs();
 }
 
+void DcVolFieldCreateLattice::matchDensityOffsets(const Zo::ObjectPath& contextPath,
+                                                  const std::vector<DensityOffsetDesc>& offsets) {
+    std::vector<Zo::StrongRef<DcVolFieldDensityOffsetDesc>> unmatched = m_dcDensityOffsetDescs;
+    std::vector<Zo::StrongRef<DcVolFieldDensityOffsetDesc>> matched;
+    for (const DensityOffsetDesc& offset : offsets) {
+        if (!offset.isDataValid())
+            continue;
+        const auto same = std::ranges::find_if(unmatched, [&](const Zo::StrongRef<DcVolFieldDensityOffsetDesc>& node) {
+            DensityOffsetDesc stored;
+            node->getData(stored);
+            return stored.getGeomRefs() == offset.getGeomRefs();
+        });
+        if (same == unmatched.end()) {
+            matched.push_back(DcVolFieldDensityOffsetDesc::make(this, contextPath, offset));
+            continue;
+        }
+        (*same)->updateData(this, contextPath, offset);
+        matched.push_back(*same);
+        unmatched.erase(same);
+    }
+    for (auto& node : unmatched)
+        DcVolFieldDensityOffsetDesc::removeDensityOffsetDesc(node);
+    m_dcDensityOffsetDescs = std::move(matched);
+}
+
 void DcVolFieldCreateLattice::postExecuteUpdateFeature(const VolFieldWorkerBase* base) {
-    const auto* worker = workerAs<const VolFieldCreateLatticeWorker>(base);
+    const auto* worker = Zo::query<VolFieldCreateLatticeWorker>(base);
     if (worker && createsVolFieldModel())
         takeCreatedModel(worker->getCreatedVFModel());
 }
@@ -92,33 +145,62 @@ void DcVolFieldCreateLattice::getAllParameters(
     std::vector<Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>>& out) const {
     if (m_dcBaseModelDesc)
         m_dcBaseModelDesc->getAllParameters(out);
+    if (m_dcDensityAlongCurveDesc)
+        m_dcDensityAlongCurveDesc->getAllParameters(out);
+    for (const auto& node : m_dcDensityOffsetDescs)
+        node->getAllParameters(out);
 }
 
 void DcVolFieldCreateLattice::getConfigurableParameters(
     std::vector<std::shared_ptr<Za::DesignCapture::ParameterSection>>& sections) const {
     if (!m_dcBaseModelDesc)
         return;
-    auto section = std::make_shared<Za::DesignCapture::ParameterSection>(
-        localizedString(stringTableName(), "VolConfigCreateLatticeBaseModel", "Setup"));
-    m_dcBaseModelDesc->getConfigurableParameters(section);
-    if (!section->parameters().empty())
-        sections.push_back(std::move(section));
+    auto addSection = [&](const std::wstring& title, const auto& node) {
+        auto section = std::make_shared<Za::DesignCapture::ParameterSection>(title);
+        node->getConfigurableParameters(section);
+        if (!section->parameters().empty())
+            sections.push_back(std::move(section));
+    };
+    addSection(localizedString(stringTableName(), "VolConfigCreateLatticeBaseModel", "Setup"), m_dcBaseModelDesc);
+    if (m_dcDensityAlongCurveDesc)
+        addSection(localizedString(stringTableName(), "VolConfigCreateLatticeDensityAlongCurve",
+                                   "Solidity (Gradient Along Path)"),
+                   m_dcDensityAlongCurveDesc);
+    const std::wstring heading =
+        localizedString(stringTableName(), "VolConfigCreateLatticeDensityOffsetHeading", "Selection Set ");
+    const std::wstring trailing =
+        localizedString(stringTableName(), "VolConfigCreateLatticeDensityOffsetTrailing", " (Offset)");
+    for (std::size_t index = 0; index < m_dcDensityOffsetDescs.size(); ++index)
+        addSection(heading + std::to_wstring(index + 1) + trailing, m_dcDensityOffsetDescs[index]);
 }
 
 void DcVolFieldCreateLattice::getDcGeomRefDescs(std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>>& out) const {
+    for (const auto& node : m_dcDensityOffsetDescs)
+        node->getDcGeomRefDescs(out);
+    if (m_dcDensityAlongCurveDesc)
+        m_dcDensityAlongCurveDesc->getDcGeomRefDescs(out);
     if (m_dcBaseModelDesc)
         m_dcBaseModelDesc->getDcGeomRefDescs(out);
 }
 
 void DcVolFieldCreateLattice::getPredecessors(Za::DesignCapture::DcDependencies& dependencies) const {
     DcVolFieldCreateModelBase::getPredecessors(dependencies);
-    dependencies.add(m_dcBaseModelDesc.get(), Za::DesignCapture::eDcDependencyInput);
-    if (m_dcBaseModelDesc)
-        m_dcBaseModelDesc->getPredecessors(dependencies);
+    auto addWithOwn = [&](const auto& node) {
+        dependencies.add(node.get(), Za::DesignCapture::eDcDependencyInput);
+        if (node)
+            node->getPredecessors(dependencies);
+    };
+    addWithOwn(m_dcBaseModelDesc);
+    if (m_dcDensityAlongCurveDesc)
+        addWithOwn(m_dcDensityAlongCurveDesc);
+    for (const auto& node : m_dcDensityOffsetDescs)
+        addWithOwn(node);
 }
 
 void DcVolFieldCreateLattice::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {
     addMember(set, "dcBaseModelDesc", m_dcBaseModelDesc);
+    addMember(set, "dcDensityAlongCurveDesc", m_dcDensityAlongCurveDesc);
+    addMember(set, "dcDensityOffsetDescs", m_dcDensityOffsetDescs);
 }
 
 } // namespace ZaVF::DesignCapture

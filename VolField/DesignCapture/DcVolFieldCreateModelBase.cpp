@@ -2,6 +2,7 @@
 
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "VolField/DesignCapture/DcHelpers.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
 
 namespace ZaVF::DesignCapture {
@@ -74,6 +75,9 @@ void DcVolFieldCreateModelBase::restoreModel(const FailureReport& report, const 
 
 Zo::ObjectPath DcVolFieldCreateModelBase::getBoundaryBodyPath(Zo::Status& status) const {
     Zo::ObjectPath path = targetOf(boundaryBodyRef());
+    // A body taken out of the design is not filled again, though the reference still reaches it.
+    if (DcHelpers::isOutOfItsGroup(path))
+        path = {};
     if (path.empty())
         status.addError(L"Failed to find boundary body path.");
     return path;

@@ -1,12 +1,9 @@
 #include "VolField/DesignCapture/DcVolFieldGeomRefDesc.h"
 
-#include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "Platform/Host/Timeline/DcDependencies.h"
 #include "VolField/DesignCapture/DcHelpers.h"
 #include "VolField/Model/VolFieldModel.h"
-
-#include <algorithm>
 
 namespace ZaVF::DesignCapture {
 
@@ -45,15 +42,12 @@ Zo::ObjectPath DcVolFieldGeomRefDesc::resolveObjectPath() const {
     Zo::ObjectPath path;
     if (!m_reference || !m_reference->getTargetObjectPath(path))
         return path;
+    // A body taken out of its group is gone from the design, though the reference still reaches it.
+    if (DcHelpers::isOutOfItsGroup(path))
+        return {};
     const auto* mesh = dynamic_cast<const ZaMesh::MREP::IMeshBody*>(path.leaf());
     if (!mesh)
         return path;
-    // A mesh body taken out of its group is gone from the design, though the reference still reaches it.
-    const auto* leaf = dynamic_cast<const Zo::Managed::ManagedEntity*>(path.leaf());
-    const auto* group = leaf ? dynamic_cast<const Zo::Managed::ManagedGroupEntity*>(leaf->parent()) : nullptr;
-    if (group && std::ranges::find(group->children(), leaf, &Zo::StrongRef<Zo::Managed::ManagedEntity>::get) ==
-                     group->children().end())
-        return {};
     const std::optional<std::uint32_t> faceGroup =
         m_faceGroupUuid.empty() ? std::nullopt : mesh->faceGroupIdFromUuid(m_faceGroupUuid);
     path.setLeafClientType(faceGroup ? meshFaceGroupClientType : meshBodyClientType);

@@ -10,6 +10,8 @@ const Zo::Register<DcVolFieldWorkerBase> workerBase;
 const Zo::Register<DcVolFieldCreateModelBase> createModelBase;
 const Zo::Register<DcVolFieldCreateLattice> createLattice;
 const Zo::Register<DcVolFieldBaseModelDesc> baseModelDesc;
+const Zo::Register<DcVolFieldDensityAlongCurveDesc> densityAlongCurveDesc;
+const Zo::Register<DcVolFieldDensityOffsetDesc> densityOffsetDesc;
 const Zo::Register<DcVolFieldGeomRefDesc> geomRefDesc;
 const Zo::Register<VolFieldCreateLatticeWorker> createLatticeWorker;
 

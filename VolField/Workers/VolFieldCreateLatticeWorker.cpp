@@ -54,6 +54,12 @@ void VolFieldCreateLatticeWorker::execute(bool isPreview, Zo::Status& status) {
     OruModelContext context = m_createdVFModel->oruModelContext();
     if (!GraphMutators::createBaseLattice(context, m_baseModelDesc))
         return report.fail(L"Failed graph mutator createBaseLattice.", ErrorCode::FailedToCreateLattice);
+    // The field graph has no builder yet for a density along a curve or for density offsets: the worker refuses
+    // them rather than build a lattice that silently leaves them out.
+    if (m_densityAlongCurveDesc.isValid() && m_densityAlongCurveDesc.isDataValid())
+        return report.fail(L"Failed graph mutator addDensityAlongCurve.", ErrorCode::FailedToAddGradientDensity);
+    if (std::ranges::any_of(m_densityOffsetDescs, &DensityOffsetDesc::isDataValid))
+        return report.fail(L"Failed graph mutator addDensityOffset.", ErrorCode::FailedAddingOffsets);
     m_createdVFModel->onGraphChanged(false, isPreview);
 }
 
@@ -86,7 +92,9 @@ Zo::StrongRef<Za::DesignCapture::DcFeature> VolFieldCreateLatticeWorker::makeDcF
 }
 
 bool VolFieldCreateLatticeWorker::checkParameterRange() {
-    if (m_baseModelDesc.isDataValid())
+    const bool curveValid = !m_densityAlongCurveDesc.isValid() || m_densityAlongCurveDesc.isDataValid();
+    if (m_baseModelDesc.isDataValid() && curveValid &&
+        std::ranges::all_of(m_densityOffsetDescs, &DensityOffsetDesc::isDataValid))
         return true;
     m_rangeCheckErrorCode = ErrorCode::GeneralRangeCheckError;
     return false;

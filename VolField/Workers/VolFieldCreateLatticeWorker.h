@@ -5,12 +5,15 @@
 
 #include "VolField/Description/BaseModelDesc.h"
 #include "VolField/Description/CachedRef.h"
+#include "VolField/Description/DensityAlongCurveDesc.h"
+#include "VolField/Description/DensityOffsetDesc.h"
 #include "VolField/Model/VolFieldModel.h"
 #include "VolField/Workers/FailureReport.h"
 #include "VolField/Workers/VolFieldWorkerBase.h"
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace ZaVF {
 
@@ -25,6 +28,12 @@ public:
     void setCreatedVFModel(const Zo::StrongRef<VolFieldModel>& model) { m_createdVFModel = model; }
     BaseModelDesc& getBaseModelDesc() { return m_baseModelDesc; }
     const BaseModelDesc& getBaseModelDesc() const { return m_baseModelDesc; }
+    /// Applied only when valid; empty by default.
+    DensityAlongCurveDesc& getDensityAlongCurveDesc() { return m_densityAlongCurveDesc; }
+    const DensityAlongCurveDesc& getDensityAlongCurveDesc() const { return m_densityAlongCurveDesc; }
+    /// Those that are not valid are left out.
+    std::vector<DensityOffsetDesc>& getDensityOffsetDescs() { return m_densityOffsetDescs; }
+    const std::vector<DensityOffsetDesc>& getDensityOffsetDescs() const { return m_densityOffsetDescs; }
     /// Geometry references of an earlier document format, by the kernel uuid that the descriptions name them by.
     std::unordered_map<std::string, CachedRef>& migratedCachedRefs() { return m_migratedCachedRefs; }
     const std::unordered_map<std::string, CachedRef>& migratedCachedRefs() const { return m_migratedCachedRefs; }
@@ -32,7 +41,7 @@ public:
     /// A preview skips the check for a lattice already on the body, and leaves the stored kernel state as it was.
     void execute(bool isPreview, Zo::Status& status) override;
     Zo::StrongRef<Za::DesignCapture::DcFeature> makeDcFeature() override;
-    /// The base-model description is valid.
+    /// The base model is valid, and so are the density along the curve, where there is one, and every offset.
     bool checkParameterRange() override;
 
 private:
@@ -43,6 +52,8 @@ private:
 
     Zo::StrongRef<VolFieldModel> m_createdVFModel;
     BaseModelDesc m_baseModelDesc;
+    DensityAlongCurveDesc m_densityAlongCurveDesc;
+    std::vector<DensityOffsetDesc> m_densityOffsetDescs;
     std::unordered_map<std::string, CachedRef> m_migratedCachedRefs;
 };
 

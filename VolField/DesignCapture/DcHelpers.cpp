@@ -1,0 +1,33 @@
+#include "VolField/DesignCapture/DcHelpers.h"
+
+#include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
+#include "Platform/Host/Timeline/DcFeature.h"
+#include "VolField/AddIn/VolFieldErrors.h"
+
+#include <algorithm>
+
+namespace ZaVF::DesignCapture::DcHelpers {
+
+bool isOutOfItsGroup(const Zo::ObjectPath& path) {
+    if (path.size() < 2)
+        return false;
+    const auto* group = dynamic_cast<const Zo::Managed::ManagedGroupEntity*>(path.stack()[path.size() - 2].get());
+    return group && std::ranges::find(group->children(), path.leaf(),
+                                      &Zo::StrongRef<Zo::Managed::ManagedEntity>::get) == group->children().end();
+}
+
+Zo::StrongRef<Za::DesignCapture::DcDoubleParameter> makeParameter(const Za::DesignCapture::DcFeature& feature,
+                                                                  double value, const std::wstring& name,
+                                                                  Za::DesignCapture::EDcUnitType unit) {
+    auto& owner = const_cast<Za::DesignCapture::DcFeature&>(feature);
+    return Za::DesignCapture::DcDoubleParameter::make(owner.designFragment(), value, &owner, name, unit);
+}
+
+void addEntry(Za::DesignCapture::ParameterSection& section, const Label& label,
+              const Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>& parameter) {
+    if (parameter)
+        section.addParameter(std::make_shared<Za::DesignCapture::ConfigurableParameter>(
+            localizedString(stringTableName(), label.key, label.english), parameter, L""));
+}
+
+} // namespace ZaVF::DesignCapture::DcHelpers
