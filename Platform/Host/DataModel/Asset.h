@@ -39,6 +39,9 @@ public:
     /// True while a file of older content is being opened.
     bool isMigrating() const { return m_migrating; }
     void setMigrating(bool migrating) { m_migrating = migrating; }
+    /// True while a file is being read into the asset, its hooks and migrators included: opening computes nothing.
+    bool isOpening() const { return m_opening; }
+    void setOpening(bool opening) { m_opening = opening; }
 
     /// Entities that an asset migrator of that name is to work on when it runs.
     void queueForMigrator(const std::string& migrator, Entity* entity);
@@ -53,6 +56,7 @@ private:
     StrongRef<Entity> m_root;
     unsigned m_version = 0;
     bool m_migrating = false;
+    bool m_opening = false;
     std::map<std::string, std::vector<StrongRef<Entity>>> m_queued;
 };
 

@@ -246,6 +246,10 @@ private:
     }
 
     void finish(Status& status) {
+        // What was read is where undo starts, so that what the hooks change is all that a change made while opening
+        // counts as changed: a stored design is not one big edit.
+        m_asset->setOpening(true);
+        m_asset->history().reset();
         for (const StrongRef<Entity>& entity : m_entities)
             for (EntityMetaType* type : metaTypeChain(*entity))
                 if (DataModelCallback* callback = type->dataModelCallback())
@@ -255,6 +259,7 @@ private:
                 entity->onPostMigrate();
         m_asset->type()->migrate(*m_asset, status);
         m_asset->setMigrating(false);
+        m_asset->setOpening(false);
         m_asset->history().reset();
         AssetEvent event(m_asset);
         AssetEventSource::get()->fire(&AssetEventSite::assetFullyInitialized, &event);

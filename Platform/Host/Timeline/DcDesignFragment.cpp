@@ -68,8 +68,9 @@ void DcDesignFragment::scheduleRecompute() {
 void DcDesignFragment::onPostChange(unsigned transact, unsigned /*types*/, Zo::DataChange* /*details*/) {
     if (Zo::DataChange::test(transact, Zo::DataChange::eUndoRedo) || !m_recomputePending)
         return;
-    // The migrator computes its own features, in the order that it makes them.
-    if (segment() && segment()->asset() && segment()->asset()->isMigrating())
+    // The migrator computes its own features, in the order that it makes them; opening a design computes none.
+    const Zo::Asset* asset = segment() ? segment()->asset() : nullptr;
+    if (asset && (asset->isMigrating() || asset->isOpening()))
         return;
     if (!std::exchange(m_deferred, true)) {
         const Zo::EntityChange change(this);

@@ -98,6 +98,7 @@ TEST_F(CreateLattice, RollingBackAndForwardKeepsTheSameModel) {
 
 TEST_F(CreateLattice, SavedAndOpenedItKeepsItsModelAndRecomputesOnAnEdit) {
     const std::vector<bool> saved = solidInBlock(*modelOf(view().body));
+    const std::string state = modelOf(view().body)->persistedState();
     const auto opened = reopen();
     const View openedView = viewOf(*opened);
     const Zo::StrongRef<VolFieldModel> model = modelOf(openedView.body);
@@ -109,6 +110,8 @@ TEST_F(CreateLattice, SavedAndOpenedItKeepsItsModelAndRecomputesOnAnEdit) {
     EXPECT_EQ(feature->computeStatus(), eDcComputeOk);
     EXPECT_EQ(feature->getOwnedVolFieldModel(), model);
     EXPECT_EQ(solidInBlock(*model), saved);
+    EXPECT_EQ(model->persistedState(), state) << "opening computes nothing, so the kernel state is the saved one";
+    EXPECT_FALSE(opened->history().canUndo());
 
     request([&] { density(*feature).update(0.6); }, opened.get());
     EXPECT_EQ(feature->computeStatus(), eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
