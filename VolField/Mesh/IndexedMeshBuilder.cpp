@@ -110,6 +110,23 @@ std::optional<Triangles> trianglesOf(const ZaMesh::MREP::IMeshBody& body, std::s
     return triangles;
 }
 
+/// A mesh body's vertices and triangles, once they are known to agree; none for a null body, one without vertices,
+/// or one whose triangles name what it lacks.
+struct MeshBodyData {
+    PlacedVertices vertices;
+    Triangles triangles;
+};
+
+std::optional<MeshBodyData> readMeshBody(const ZaMesh::MREP::IMeshBody* body) {
+    if (!body)
+        return std::nullopt;
+    PlacedVertices vertices(*body);
+    std::optional<Triangles> triangles = vertices.count() ? trianglesOf(*body, vertices.count()) : std::nullopt;
+    if (!triangles)
+        return std::nullopt;
+    return MeshBodyData{std::move(vertices), std::move(*triangles)};
+}
+
 void pushTriangle(IndexedMesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, bool mirrors) {
     if (mirrors)
         mesh.pushTriangle(a, c, b);
@@ -165,13 +182,12 @@ Zo::StrongRef<IndexedMesh> IndexedMeshBuilder::indexedMeshFromJVNFace(FACE* face
 
 Zo::StrongRef<IndexedMesh> IndexedMeshBuilder::indexedMeshFromMeshBody(const ZaMesh::MREP::IMeshBody* body,
                                                                        bool trueNormals) {
-    if (!body)
+    const std::optional<MeshBodyData> data = readMeshBody(body);
+    if (!data)
         return nullptr;
-    const PlacedVertices vertices(*body);
-    const auto triangles = vertices.count() ? trianglesOf(*body, vertices.count()) : std::nullopt;
-    if (!triangles)
-        return nullptr;
-    const std::size_t triangleCount = triangles->indices.size() / 3;
+    const PlacedVertices& vertices = data->vertices;
+    const Triangles& triangles = data->triangles;
+    const std::size_t triangleCount = triangles.indices.size() / 3;
 
     Zo::StrongRef<IndexedMesh> mesh = IndexedMesh::make();
     mesh->reserveBuffers(vertices.count(), triangleCount, vertices.hasNormals(), vertices.hasUVs(), false, true);
@@ -179,10 +195,10 @@ Zo::StrongRef<IndexedMesh> IndexedMeshBuilder::indexedMeshFromMeshBody(const ZaM
         vertices.push(vertex, *mesh);
     // Triangles that no group lists are in group 0; one listed twice is in the group of higher id.
     std::vector<std::uint32_t> groupOf(triangleCount, 0);
-    for (const auto& [group, members] : triangles->byFaceGroup)
+    for (const auto& [group, members] : triangles.byFaceGroup)
         for (const std::uint32_t triangle : members)
             groupOf[triangle] = group;
-    const std::vector<std::uint32_t>& indices = triangles->indices;
+    const std::vector<std::uint32_t>& indices = triangles.indices;
     for (std::size_t t = 0; t < triangleCount; ++t) {
         pushTriangle(*mesh, indices[3 * t], indices[3 * t + 1], indices[3 * t + 2], vertices.mirrors());
         mesh->pushGroupID(groupOf[t]);
@@ -193,14 +209,13 @@ Zo::StrongRef<IndexedMesh> IndexedMeshBuilder::indexedMeshFromMeshBody(const ZaM
 Zo::StrongRef<IndexedMesh> IndexedMeshBuilder::indexedMeshFromMeshFaceGroup(const ZaMesh::MREP::IMeshBody* body,
                                                                             const std::uint64_t& faceGroupId,
                                                                             bool trueNormals) {
-    if (!body)
+    const std::optional<MeshBodyData> data = readMeshBody(body);
+    if (!data)
         return nullptr;
-    const PlacedVertices vertices(*body);
-    const auto triangles = vertices.count() ? trianglesOf(*body, vertices.count()) : std::nullopt;
-    if (!triangles)
-        return nullptr;
-    const auto group = triangles->byFaceGroup.find(std::uint32_t(faceGroupId & 0xFFFFFFFFu));
-    if (group == triangles->byFaceGroup.end())
+    const PlacedVertices& vertices = data->vertices;
+    const Triangles& triangles = data->triangles;
+    const auto group = triangles.byFaceGroup.find(std::uint32_t(faceGroupId & 0xFFFFFFFFu));
+    if (group == triangles.byFaceGroup.end())
         return nullptr;
     const std::vector<std::uint32_t>& members = group->second;
 
@@ -214,9 +229,9 @@ Zo::StrongRef<IndexedMesh> IndexedMeshBuilder::indexedMeshFromMeshFaceGroup(cons
         return entry->second;
     };
     for (const std::uint32_t triangle : members) {
-        const std::uint32_t a = newIndex(triangles->indices[3 * triangle]);
-        const std::uint32_t b = newIndex(triangles->indices[3 * triangle + 1]);
-        const std::uint32_t c = newIndex(triangles->indices[3 * triangle + 2]);
+        const std::uint32_t a = newIndex(triangles.indices[3 * triangle]);
+        const std::uint32_t b = newIndex(triangles.indices[3 * triangle + 1]);
+        const std::uint32_t c = newIndex(triangles.indices[3 * triangle + 2]);
         pushTriangle(*mesh, a, b, c, vertices.mirrors());
         mesh->pushGroupID(0);
     }

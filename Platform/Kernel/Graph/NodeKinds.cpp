@@ -53,6 +53,18 @@ std::vector<P> image() {
             P("center", Vec3d{}), P("dimensions", Vec3d{1, 1, 1})};
 }
 
+/// How a noise cell is laid out: tiled, by a count of cuboids along each axis, or else by a stride.
+void addCellLayout(std::vector<P>& properties, bool tiled) {
+    if (!tiled) {
+        properties.emplace_back("Stride", Vec3d{1, 1, 1}, "The size of a noise cell along each axis");
+        return;
+    }
+    for (const char* axis : {"CountX", "CountY", "CountZ"})
+        properties.emplace_back(axis, 4,
+                                "The number of cuboids used in the axis to generate noise. The input values must "
+                                "be positive integers.");
+}
+
 std::vector<P> perlin(bool tiled) {
     std::vector<P> properties{P("AmplitudeScalar", 1.0,
                                 "Multiplier applied to output range of the random noise value. The output range will "
@@ -61,14 +73,7 @@ std::vector<P> perlin(bool tiled) {
                               P("FractalDepth", 1,
                                 "Number of iterations of noise to produce. Each subsequent iteration will have halved "
                                 "stride.")};
-    if (tiled) {
-        for (const char* axis : {"CountX", "CountY", "CountZ"})
-            properties.emplace_back(axis, 4,
-                                    "The number of cuboids used in the axis to generate noise. The input values must "
-                                    "be positive integers.");
-    } else {
-        properties.emplace_back("Stride", Vec3d{1, 1, 1}, "The size of a noise cell along each axis");
-    }
+    addCellLayout(properties, tiled);
     properties.emplace_back("Seed", 0, "Seed: Seed for the random generation.");
     properties.emplace_back("Persistence", 0.5, "Ratio by which amplitude is reduced for each fractal layer.");
     return properties;
@@ -78,14 +83,7 @@ std::vector<P> voronoi(bool tiled) {
     std::vector<P> properties{P("AmplitudeScalar", 1.0,
                                 "Multiplier applied to output range of the random noise value. The output will always "
                                 "be positive.")};
-    if (tiled) {
-        for (const char* axis : {"CountX", "CountY", "CountZ"})
-            properties.emplace_back(axis, 4,
-                                    "The number of cuboids used in the axis to generate noise. The input values must "
-                                    "be positive integers.");
-    } else {
-        properties.emplace_back("Stride", Vec3d{1, 1, 1}, "The size of a noise cell along each axis");
-    }
+    addCellLayout(properties, tiled);
     properties.emplace_back("FNumber", 1,
                             "Distance to the n-th closest point in the Voronoi field (1- returns the distance to the "
                             "first closest point, 2- to the second, etc) where n-ranges : [0,8].");
