@@ -12,16 +12,22 @@
 #include "Platform/Kernel/References/ISDFAccess.h"
 #include "Platform/Kernel/Values/ControlPointMap.h"
 #include "VolField/Description/GeomRefDesc.h"
+#include "VolField/Description/TextureDesc.h"
 #include "VolField/FieldGraph/OruModelContext.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+class RkGeMatrix3d;
 
 namespace ZaVF {
 
 class BaseModelDesc;
+class DensityAlongCurveDesc;
+class DensityOffsetDesc;
 
 namespace GraphMutators {
 
@@ -117,6 +123,48 @@ bool createLatticeCellShape(OruModelContext& context, BaseModelDesc& desc);
 /// A map, in no graph yet, from the geometry's distance onto 1 at the smallest and 0 at the largest of 11 x 11 x 11
 /// samples over its bounds; a constant distance gives a single point. Empty when the map is refused.
 std::shared_ptr<orusdk::Node> makeControlPointMapNode(OruModelContext& context, orusdk::ISDFAccess& geometry);
+
+// Density along a curve.
+
+/// Replaces the constant lattice density by a profile of densities at normalised positions along the first curve of
+/// the description.
+bool addDensityAlongCurve(OruModelContext& context, DensityAlongCurveDesc& desc);
+
+// Lattice queries. None of them changes the graphs.
+
+/// The constant that feeds the lattice density channel directly; false when none does.
+bool getLatticeDensityValue(OruModelContext& context, double& density);
+/// The cell size along each axis of cell space, from the lattice mapping's transform; (1, 1, 1) when the mapping is
+/// not a transform. False without a volume graph.
+bool getLatticeCellSize(OruModelContext& context, double size[3]);
+/// The smallest and largest sampled distance of a geometry or beam cell; false for a formula cell.
+bool getCellShapeValueRange(OruModelContext& context, std::pair<double, double>& range);
+
+// Density offsets.
+
+/// Raises or lowers the lattice density near the description's geometry, or clears the texture there.
+bool addDensityOffset(OruModelContext& context, DensityOffsetDesc& desc);
+
+// Textures.
+
+/// The texture half of the volume: a noise cell that is never negative, and a texture density of 1 within the depth
+/// of the textured faces.
+bool createTexture(OruModelContext& context, TextureDesc& desc);
+/// Sets the six properties that every noise cell takes from the cell settings, in order.
+bool setNoiseCellProperties(std::shared_ptr<orusdk::Node>& node, const TextureDesc::CellDesc& cell);
+
+// Boundary edits.
+
+/// The starting graph of a custom model: the body's distance alone, lattice and texture off, bounds of the body.
+bool createCustomBase(OruModelContext& context, Zo::ObjectPath boundaryBody);
+/// Moves the bounds and the body's distance nodes with the body's occurrence transform; true when a node was
+/// re-pointed.
+bool updateBoundaryTransform(OruModelContext& context, const Zo::ObjectPath& boundaryBody,
+                             const RkGeMatrix3d& transform);
+/// Grows the bounds and the boundary field outward by `offset` before meshing, with the texture's term first.
+bool offsetBoundarySDF(OruModelContext& context, double offset);
+/// Adds to the boundary field a term of the distance to the textured faces.
+bool addTextureTermToBoundarySDF(OruModelContext& context, std::shared_ptr<orusdk::FieldGraph> graph, double offset);
 
 } // namespace GraphMutators
 } // namespace ZaVF

@@ -12,12 +12,26 @@
 #include <array>
 #include <set>
 
+namespace Zo {
+class Document;
+}
 namespace Zo::Comp {
 class Component;
 class ComponentInstance;
 } // namespace Zo::Comp
 
+namespace ZaVF {
+class VolFieldModel;
+}
+
 namespace ZaVF::Utils {
+
+/// The diameter of a beam of the model's lattice cell in model units; false when the model is no lattice of
+/// geometry or beams with a constant density.
+bool calcBeamDiameter(Zo::StrongRef<VolFieldModel> model, double& diameter);
+
+/// Whether any component of the document, the active one for null, holds a volumetric model.
+bool hasDocVolumetricModel(Zo::Document* document);
 
 /// Writes Rx(x) Ry(y) Rz(z) of the angles in radians into the upper-left block, and the translation. No other entry is
 /// written: the caller passes an identity or otherwise initialised matrix.

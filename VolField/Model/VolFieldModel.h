@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+class RkGeMatrix3d;
+
 namespace Za {
 class BrevantComponent;
 }
@@ -123,6 +125,10 @@ public:
 
     /// A live view of the model's kernel objects for the graph builders and queries.
     OruModelContext oruModelContext() const;
+
+    /// Re-registers the body and its occurrence transform in the graph and redraws; stores the graph only for a
+    /// committing transaction. False without a volume or a body.
+    bool updateBoundaryBodyOruRef(const RkGeMatrix3d& bodyTransform, unsigned transact);
 
     VolFieldModelType getModelType() const;
     /// Switches the halves of the volume on and off as the graph's density inputs say. False without a volume.
