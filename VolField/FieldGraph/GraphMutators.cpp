@@ -178,6 +178,10 @@ Zo::BBox boundaryBodyBBox(const OruModelContext& context, const Zo::ObjectPath& 
     return box;
 }
 
+orusdk::OruBBox<double> oruBoxOf(const Zo::BBox& box) {
+    return {box.min().x, box.min().y, box.min().z, box.max().x, box.max().y, box.max().z};
+}
+
 double volumeDiagonal(const OruModelContext& context) {
     if (!context.isValid())
         return 0.0;

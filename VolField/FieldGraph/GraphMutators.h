@@ -89,6 +89,8 @@ std::shared_ptr<orusdk::ConcreteBeamNetworkSDF> makeConcreteBeamNetworkSDF(orusd
 
 /// The box of the solid or mesh body at the path; empty for anything else.
 Zo::BBox boundaryBodyBBox(const OruModelContext& context, const Zo::ObjectPath& body);
+/// The same box as the kernel's volumes take it.
+orusdk::OruBBox<double> oruBoxOf(const Zo::BBox& box);
 /// The length of the diagonal of the volume's bounds; 0 for an invalid context.
 double volumeDiagonal(const OruModelContext& context);
 

@@ -24,10 +24,6 @@ oru::Vec3d valuesOf(const ParameterTriple& triple) {
     return {triple[0].value(), triple[1].value(), triple[2].value()};
 }
 
-orusdk::OruBBox<double> oruBoxOf(const Zo::BBox& box) {
-    return {box.min().x, box.min().y, box.min().z, box.max().x, box.max().y, box.max().z};
-}
-
 /// Maps [0, 1]^3 onto the box.
 RkGeMatrix3d unitBoxMatrix(const orusdk::OruBBox<double>& box) {
     RkGeMatrix3d matrix;
