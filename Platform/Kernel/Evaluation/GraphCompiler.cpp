@@ -101,20 +101,6 @@ Slot boxDistance(TapeBuilder& tape, const Value& point, const OruBBox<double>& b
     return tape.add(tape.length(outside), inside);
 }
 
-/// A typical cell size, so that the lattice term reads roughly as a distance.
-double cellScale(const FieldGraph& graph) {
-    const auto matrix = graph.check_if_channel_is_transform(ChannelDescriptor::lattice_cellmapping());
-    if (!matrix)
-        return 1;
-    double size = std::numeric_limits<double>::infinity();
-    for (int c = 0; c < 3; ++c) {
-        const double column = std::hypot((*matrix)[c], (*matrix)[4 + c], (*matrix)[8 + c]);
-        if (column > 0)
-            size = std::min(size, 1 / column);
-    }
-    return std::isfinite(size) ? size : 1;
-}
-
 template <class Build>
 Result<FieldRef> compileWith(Build&& build) {
     auto [outcome, tape] = attempt([&] {
@@ -128,6 +114,19 @@ Result<FieldRef> compileWith(Build&& build) {
 }
 
 } // namespace
+
+double latticeCellSize(const FieldGraph& graph) {
+    const auto matrix = graph.check_if_channel_is_transform(ChannelDescriptor::lattice_cellmapping());
+    if (!matrix)
+        return 1;
+    double size = std::numeric_limits<double>::infinity();
+    for (int c = 0; c < 3; ++c) {
+        const double column = std::hypot((*matrix)[c], (*matrix)[4 + c], (*matrix)[8 + c]);
+        if (column > 0)
+            size = std::min(size, 1 / column);
+    }
+    return std::isfinite(size) ? size : 1;
+}
 
 Result<FieldRef> compileChannel(const FieldGraph& graph, const ChannelDescriptor& channel) {
     return compileWith([&](TapeBuilder& tape) { return GraphCompiler(tape, graph, tape.point()).channel(channel); });
@@ -164,7 +163,7 @@ Result<FieldRef> compileVolumeField(const OruVolume& volume) {
             cells.is_channel_fed(C::lattice_cellshape())) {
             const Slot density = space.channel(C::lattice_density())[0];
             const Slot shape = cellValue(C::lattice_cellmapping(), C::lattice_cellshape());
-            const double scale = 0.5 * cellScale(*volume.get_graph());
+            const double scale = 0.5 * latticeCellSize(*volume.get_graph());
             const Slot one = tape.constant(1);
             // Solid where the shape exceeds 1 - density, as a distance of about the right scale.
             const Slot lattice = tape.mul(tape.sub(tape.sub(one, density), shape), tape.constant(scale));

@@ -8,6 +8,9 @@ namespace orusdk {
 /// One channel over its graph's own space. Fails while the channel is unfed.
 Result<FieldRef> compileChannel(const FieldGraph& graph, const ChannelDescriptor& channel);
 
+/// The smallest cell size of the lattice mapping when it is a chain of transforms, else 1.
+double latticeCellSize(const FieldGraph& graph);
+
 /// The volume's solid, negative inside, as docs/nodes.md gives it.
 Result<FieldRef> compileVolumeField(const OruVolume& volume);
 

@@ -3,6 +3,7 @@
 
 #include "Platform/Kernel/Evaluation/IndirectFieldRef.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace orusdk {
@@ -29,17 +30,21 @@ public:
         std::memcpy(static_cast<void*>(m_samples.data()), values.data(), values.size() * sizeof(float));
         m_field = field;
         m_grid = grid;
+        ++m_generation;
         return {};
     }
 
     /// Of the last rebuild that succeeded, in the grid's order.
     const std::vector<Sample>& get_samples() const { return m_samples; }
+    /// Counts the rebuilds that sampled again.
+    std::uint64_t generation() const { return m_generation; }
 
 private:
     IndirectFieldRef m_source;
     FieldRef m_field;
     std::optional<BoxWithGrid> m_grid;
     std::vector<Sample> m_samples;
+    std::uint64_t m_generation = 0;
 };
 
 } // namespace orusdk

@@ -1,11 +1,16 @@
 #include "Platform/Kernel/Volumes/OruVolume.h"
 
+#include "Platform/Kernel/Display/VolumeShaderSampler.h"
 #include "Platform/Kernel/Evaluation/TapeCompiler.h"
 
 namespace orusdk {
 
 Result<FieldRef> OruVolume::get_field() const {
     return compileVolumeField(*this);
+}
+
+std::shared_ptr<const std::string> OruVolume::get_shader_text() const {
+    return volume_shader_text();
 }
 
 Result<FieldRef> OruVolume::get_evaluator(const ChannelDescriptor& channel) const {

@@ -24,6 +24,14 @@ public:
     const OruBBox<double>& get_bounds() const { return m_bounds; }
     void set_bounds(const OruBBox<double>& bounds) { m_bounds = bounds.isValid() ? bounds : OruBBox<double>(); }
 
+    /// The display's shader, the same text for every volume.
+    std::shared_ptr<const std::string> get_shader_text() const;
+
+    /// The colour the display paints the solid with; a colour of alpha 0 leaves it to the colour channel. Not
+    /// stored: the display sets it each time it draws.
+    const oru::Vec4f& get_base_color() const { return m_baseColor; }
+    void set_base_color(const oru::Vec4f& color) { m_baseColor = color; }
+
     virtual bool lattice_enabled() const = 0;
     virtual bool voltex_enabled() const = 0;
 
@@ -37,6 +45,7 @@ public:
 private:
     Graphs m_graphs;
     OruBBox<double> m_bounds;
+    oru::Vec4f m_baseColor{1, 1, 1, 1};
 };
 
 /// The two graphs of a new volume, with every channel and nothing feeding them.
