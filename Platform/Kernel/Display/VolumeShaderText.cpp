@@ -189,7 +189,10 @@ void main() {
                 t = next;
                 break;
             }
-            if (level < oru_max_backtracks && oru_backtrack_steps > 1) {
+            // Finer than a thousandth of the grid's spacing the samples tell nothing new, and the march would
+            // stall on the precision of t.
+            if (level < oru_max_backtracks && oru_backtrack_steps > 1 &&
+                step / float(oru_backtrack_steps) > 1e-3 * grid) {
                 step /= float(oru_backtrack_steps);
                 ++level;
                 continue;
