@@ -17,7 +17,7 @@
 
 namespace ZaVF {
 
-class VolFieldCreateLatticeWorker final : public Zo::Implements<VolFieldCreateLatticeWorker, VolFieldWorkerBase> {
+class VolFieldCreateLatticeWorker : public Zo::Implements<VolFieldCreateLatticeWorker, VolFieldWorkerBase> {
 public:
     /// The caller owns the worker.
     static VolFieldCreateLatticeWorker* make() { return new VolFieldCreateLatticeWorker(); }
@@ -44,9 +44,11 @@ public:
     /// The base model is valid, and so are the density along the curve, where there is one, and every offset.
     bool checkParameterRange() override;
 
-private:
+protected:
+    /// For `make`, and for the self-check's worker that refuses its range.
     VolFieldCreateLatticeWorker() = default;
 
+private:
     /// The model to build on, made or moved onto the body; null after a failure, which is reported.
     Zo::StrongRef<VolFieldModel> modelToBuildOn(const FailureReport& report, const Zo::ObjectPath& bodyPath);
 

@@ -20,6 +20,9 @@ public:
     bool isEmpty() const { return !m_block; }
     RkGePoint3d min() const { return m_block ? m_block->minPoint() : RkGePoint3d(); }
     RkGePoint3d max() const { return m_block ? m_block->maxPoint() : RkGePoint3d(); }
+    /// The same corners under the names the host's checks use.
+    RkGePoint3d minPt() const { return min(); }
+    RkGePoint3d maxPt() const { return max(); }
     double diameter() const { return min().distanceTo(max()); }
 
     /// The box around the transformed corners.

@@ -12,6 +12,9 @@ inline constexpr double kTolerance = 1e-10;
 inline bool essentiallyZero(double value) {
     return std::abs(value) <= kTolerance;
 }
+inline bool essentiallyEqual(double a, double b) {
+    return std::abs(a - b) <= kTolerance;
+}
 inline bool essentiallyLessThan(double a, double b) {
     return a < b - kTolerance;
 }

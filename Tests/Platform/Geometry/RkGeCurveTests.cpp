@@ -187,3 +187,32 @@ TEST(RkGeFileIO, RefusesACountThatCannotBeAndKeepsFieldsACutStreamDidNotReach) {
 }
 
 } // namespace
+
+namespace {
+
+// The add-in's self-check measures from the origin to this spline; dense sampling, which knows nothing of the
+// closest-point search, must give what that search gives. (The self-check pins the kernel's distance function,
+// which may lie up to 0.01 above this.)
+TEST(RkGeNurbCurve3d, TheSelfChecksSplineIsAsFarFromTheOriginAsDenseSamplingSays) {
+    const std::vector<RkGePoint3d> points{{2, 0, 0}, {1, 0, 0}, {1, -1, 0}, {-1, -1, 0}, {-1, 0, 0}, {-2, 0, 0}};
+    const auto curve = RkGeNurbCurve3d::interpolate(points, RkGeVector3d{-1, 0, 0}, RkGeVector3d{-1, 0, 0});
+    ASSERT_TRUE(curve);
+    RkGeInterval interval;
+    curve->getInterval(interval);
+    double nearest = std::numeric_limits<double>::infinity();
+    double nearestAt = 0;
+    constexpr int samples = 2'000'000;
+    for (int i = 0; i <= samples; ++i) {
+        const double t = interval.lowerBound() + (interval.upperBound() - interval.lowerBound()) * i / samples;
+        const double distance = curve->evalPoint(t).asVector().length();
+        if (distance < nearest) {
+            nearest = distance;
+            nearestAt = t;
+        }
+    }
+    // Near the minimum the distance is flat, so the samples find it far more closely than their spacing.
+    EXPECT_NEAR(nearest, 0.96429379317162445, 1e-9) << "at " << nearestAt;
+    EXPECT_NEAR(curve->closestPointTo({0, 0, 0}).asVector().length(), nearest, 1e-9);
+}
+
+} // namespace
