@@ -129,7 +129,8 @@ std::shared_ptr<orusdk::Node> makeControlPointMapNode(OruModelContext& context, 
 // Density along a curve.
 
 /// Replaces the constant lattice density by a profile of densities at normalised positions along the first curve of
-/// the description.
+/// the description: a point takes the density of the position on the curve nearest to it. Writes the curve's
+/// registration back into the description. False, with nothing added, without a curve or a fed density channel.
 bool addDensityAlongCurve(OruModelContext& context, DensityAlongCurveDesc& desc);
 
 // Lattice queries. None of them changes the graphs.
@@ -144,7 +145,11 @@ bool getCellShapeValueRange(OruModelContext& context, std::pair<double, double>&
 
 // Density offsets.
 
-/// Raises or lowers the lattice density near the description's geometry, or clears the texture there.
+/// Raises the lattice density near the description's geometry (operand 0), lowers it (1), or clears the texture there
+/// (2): a falloff of the distance to the geometry, signed to whole bodies and unsigned to curves and parts of bodies,
+/// put in front of the density channel. The falloffs of the two kinds join by their higher value for a raise and by
+/// their lower for the others, so that each is kept near its own geometry. False for any other operand, with the
+/// falloffs left in the graph unconnected.
 bool addDensityOffset(OruModelContext& context, DensityOffsetDesc& desc);
 
 // Textures.

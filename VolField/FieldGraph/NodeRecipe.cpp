@@ -31,4 +31,12 @@ bool chain(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*>
     return true;
 }
 
+bool feed(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*> operands, const orusdk::Node& to) {
+    std::uint32_t input = 0;
+    for (const orusdk::Node* operand : operands)
+        if (!operand || !addConnector(graph, *operand, to, 0, input++).ok())
+            return false;
+    return true;
+}
+
 } // namespace ZaVF::GraphMutators

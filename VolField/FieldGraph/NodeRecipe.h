@@ -28,4 +28,8 @@ std::shared_ptr<orusdk::Node> addNode(const OruModelContext& context, orusdk::Fi
 /// Connects output 0 of each node to input 0 of the next; false at the first refusal.
 bool chain(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*> nodes);
 
+/// Connects output 0 of each of the operands to the inputs of `to` in order, the first to input 0 ("a" of an
+/// operator); false at the first refusal.
+bool feed(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*> operands, const orusdk::Node& to);
+
 } // namespace ZaVF::GraphMutators

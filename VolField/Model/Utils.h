@@ -1,6 +1,6 @@
-/// Small free operations that several parts of the add-in share: rigid transforms as angles and a translation, walks
-/// over a design's components and occurrences, and the rules that turn an element size into the sample counts of a
-/// grid.
+/// Small free operations that several parts of the add-in share: the beam diameter of a lattice, rigid transforms as
+/// angles and a translation, walks over a design's components and occurrences, and the rules that turn an element
+/// size into the sample counts of a grid.
 #pragma once
 
 #include "Platform/Geometry/RkGeMatrix3d.h"
@@ -26,7 +26,8 @@ class VolFieldModel;
 
 namespace ZaVF::Utils {
 
-/// The diameter of a beam of the model's lattice cell in model units; false when the model is no lattice of
+/// The diameter of a beam of the model's lattice cell in model units: twice the largest sampled distance of the cell
+/// times the density times the largest cell size. False, with `diameter` untouched, when the model is no lattice of
 /// geometry or beams with a constant density.
 bool calcBeamDiameter(Zo::StrongRef<VolFieldModel> model, double& diameter);
 

@@ -54,12 +54,14 @@ void VolFieldCreateLatticeWorker::execute(bool isPreview, Zo::Status& status) {
     OruModelContext context = m_createdVFModel->oruModelContext();
     if (!GraphMutators::createBaseLattice(context, m_baseModelDesc))
         return report.fail(L"Failed graph mutator createBaseLattice.", ErrorCode::FailedToCreateLattice);
-    // The field graph has no builder yet for a density along a curve or for density offsets: the worker refuses
-    // them rather than build a lattice that silently leaves them out.
-    if (m_densityAlongCurveDesc.isValid() && m_densityAlongCurveDesc.isDataValid())
+    if (m_densityAlongCurveDesc.isValid() && m_densityAlongCurveDesc.isDataValid() &&
+        !GraphMutators::addDensityAlongCurve(context, m_densityAlongCurveDesc))
         return report.fail(L"Failed graph mutator addDensityAlongCurve.", ErrorCode::FailedToAddGradientDensity);
-    if (std::ranges::any_of(m_densityOffsetDescs, &DensityOffsetDesc::isDataValid))
-        return report.fail(L"Failed graph mutator addDensityOffset.", ErrorCode::FailedAddingOffsets);
+    // An offset whose values are out of range is left out: the range check, run before on the feature's road,
+    // reports it.
+    for (DensityOffsetDesc& offset : m_densityOffsetDescs)
+        if (offset.isDataValid() && !GraphMutators::addDensityOffset(context, offset))
+            return report.fail(L"Failed graph mutator addDensityOffset.", ErrorCode::FailedAddingOffsets);
     m_createdVFModel->onGraphChanged(false, isPreview);
 }
 

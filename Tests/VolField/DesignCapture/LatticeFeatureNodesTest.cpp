@@ -117,7 +117,7 @@ TEST_F(LatticeNodes, TheDialogShowsASectionForEachDescriptionWithParameters) {
     EXPECT_EQ(sections[0]->parameters()[0]->label(), L"Solidity (Uniform)");
 }
 
-TEST_F(LatticeNodes, ALatticeWithOffsetsIsRefusedRatherThanBuiltWithoutThem) {
+TEST_F(LatticeNodes, AnOffsetWhoseGeometryIsUnknownFailsTheLatticeUntilItGoes) {
     const auto feature = make({}, {offset(1, "a")});
     ASSERT_TRUE(feature);
     EXPECT_EQ(feature->computeStatus(), Za::DcServer::eDcComputeFailed);

@@ -1,6 +1,4 @@
 // A lattice description on a cube body becomes graphs whose solid is where the cell formula says.
-#include "Platform/Host/Body/Bodies.h"
-#include "Platform/Modeller/JVNInterface.h"
 #include "Tests/VolField/FieldGraph/ModelGraphFixture.h"
 #include "VolField/Description/BaseModelDesc.h"
 
@@ -20,15 +18,7 @@ constexpr double twoPi = 2 * pi;
 /// A cube from 0 to 20 in the bracket, the model's body in place of the block.
 class LatticeOnCube : public Test::ModelGraph {
 protected:
-    LatticeOnCube() {
-        Za::BrevantComponent* bracket = view().bracket;
-        Zo::BREP::Body::make(*bracket->bodies(), Zo::JVNInterface::createBlock(0, 20));
-        View parts = view();
-        parts.body = bracket->bodies()->allBodies().back();
-        m_cubePath = parts.bodyPath();
-        m_model = VolFieldModel::ensureVolFieldModelForBodyPath(m_cubePath);
-        m_context = m_model->oruModelContext();
-    }
+    LatticeOnCube() : m_cubePath(addBlock({0, 0, 0}, {20, 20, 20})) { useModelOn(m_cubePath); }
 
     BaseModelDesc lattice(const std::string& cell, double density, const ParameterTriple& scale,
                           const ParameterTriple& rotation = {}, const ParameterTriple& translation = {}) const {

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <numbers>
@@ -186,33 +188,146 @@ TEST_F(ModelOnCube, AFullDensityGivesTheBodyItself) {
     EXPECT_NEAR(report.volume, cubeVolume, 1e-4 * cubeVolume);
 }
 
-TEST_F(ModelOnCube, AGyroidFillsTheShareThatItsFormulaGives) {
-    makeModel(BodyKind::Solid);
-    constexpr double density = 0.4, cellSize = 5;
-    fill("UnitCellShapeGyroid", density, cellSize);
+// The built-in cells as their definitions give them, at a point of the unit cell: 1 at the core of the material, 0
+// farthest from it. Written from the formulas and networks directly, sharing nothing with the kernel.
 
-    // The cell's formula sampled directly at the centres of a fine grid.
-    constexpr int n = 100;
-    std::size_t solid = 0;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            for (int k = 0; k < n; ++k) {
-                const double twoPi = 2 * std::numbers::pi, step = side / n / cellSize;
-                const double x = (i + 0.5) * step * twoPi, y = (j + 0.5) * step * twoPi, z = (k + 0.5) * step * twoPi;
-                const double cell =
-                    (std::sin(x) * std::cos(y) + std::sin(y) * std::cos(z) + std::sin(z) * std::cos(x)) / 3 + 0.5;
-                solid += cell > 1 - density;
+double gyroidCell(const oru::Vec3d& q) {
+    const double x = 2 * std::numbers::pi * q.x, y = 2 * std::numbers::pi * q.y, z = 2 * std::numbers::pi * q.z;
+    return (std::sin(x) * std::cos(y) + std::sin(y) * std::cos(z) + std::sin(z) * std::cos(x)) * 0.333333333 + 0.5;
+}
+
+double schwarzPCell(const oru::Vec3d& q) {
+    const double x = 2 * std::numbers::pi * q.x, y = 2 * std::numbers::pi * q.y, z = 2 * std::numbers::pi * q.z;
+    return 1 - (std::cos(x) + std::cos(y) + std::cos(z) + 3.0) / 6.0;
+}
+
+double schwarzDCell(const oru::Vec3d& q) {
+    const double x = 2 * std::numbers::pi * q.x, y = 2 * std::numbers::pi * q.y, z = 2 * std::numbers::pi * q.z;
+    const double d = std::sin(x) * std::sin(y) * std::sin(z) + std::sin(x) * std::cos(y) * std::cos(z) +
+                     std::cos(x) * std::sin(y) * std::cos(z) + std::cos(x) * std::cos(y) * std::sin(z);
+    return std::min(0.999, (d + 1.41) / 2.82);
+}
+
+/// A beam network's cell: the distance to its beams, with the cell's dimensions applied to beams and point alike and
+/// the third coordinate dropped in a planar cell, mapped linearly from 1 at the least to 0 at the greatest distance
+/// of 11 x 11 x 11 samples over the box of its nodes.
+class BeamCell {
+public:
+    explicit BeamCell(const UnitCellShape& shape)
+        : m_planar(shape.hasAttribute(UnitCellShape::Planar2D)), m_scale(shape.getDimensions()) {
+        const BeamNetwork& network = shape.getBeamNetwork();
+        auto node = [&](int i) {
+            return oru::Vec3d{network.points[3 * i], network.points[3 * i + 1], network.points[3 * i + 2]};
+        };
+        oru::Vec3d low = node(0), high = node(0);
+        for (std::size_t i = 0; i + 1 < network.segments.size(); i += 2)
+            m_beams.push_back({scaled(node(network.segments[i])), scaled(node(network.segments[i + 1]))});
+        for (std::size_t i = 0; i < network.points.size() / 3; ++i)
+            for (int axis = 0; axis < 3; ++axis) {
+                low[axis] = std::min(low[axis], node(int(i))[axis]);
+                high[axis] = std::max(high[axis], node(int(i))[axis]);
             }
-    const double sampledShare = double(solid) / (n * n * n);
+        m_least = m_greatest = distance(low);
+        for (int i = 0; i <= 10; ++i)
+            for (int j = 0; j <= 10; ++j)
+                for (int k = 0; k <= 10; ++k) {
+                    const double d = distance({low.x + (high.x - low.x) * i / 10, low.y + (high.y - low.y) * j / 10,
+                                               low.z + (high.z - low.z) * k / 10});
+                    m_least = std::min(m_least, d);
+                    m_greatest = std::max(m_greatest, d);
+                }
+    }
 
-    Converter converter(*m_model);
-    HBQ::MESH* mesh = converter.hbkMeshFromModelAdvanced(elementSizeOfSide(128));
-    ASSERT_TRUE(mesh);
-    const auto indexed = converter.indexedMeshFromHbkMesh(mesh);
-    ASSERT_TRUE(indexed);
-    const auto report = checkMesh(*indexed);
-    EXPECT_TRUE(isWatertight(report)) << report;
-    EXPECT_NEAR(report.volume / cubeVolume, sampledShare, 0.03 * sampledShare);
+    double operator()(const oru::Vec3d& q) const {
+        const double d = distance(m_planar ? oru::Vec3d{q.x, q.y, 0} : q);
+        return std::clamp(1 - (d - m_least) / (m_greatest - m_least), 0.0, 1.0);
+    }
+
+private:
+    oru::Vec3d scaled(const oru::Vec3d& p) const { return {p.x * m_scale[0], p.y * m_scale[1], p.z * m_scale[2]}; }
+
+    double distance(const oru::Vec3d& point) const {
+        const oru::Vec3d p = scaled(point);
+        double least = std::numeric_limits<double>::infinity();
+        for (const auto& [a, b] : m_beams) {
+            const oru::Vec3d ab = b - a;
+            const double t = std::clamp(oru::dot(p - a, ab) / oru::dot(ab, ab), 0.0, 1.0);
+            least = std::min(least, oru::length(p - (a + ab * t)));
+        }
+        return least;
+    }
+
+    bool m_planar;
+    std::array<double, 3> m_scale;
+    std::vector<std::pair<oru::Vec3d, oru::Vec3d>> m_beams;
+    double m_least = 0, m_greatest = 0;
+};
+
+/// The i-th point of the unit cube's additive recurrence of the plastic number (Roberts' R3): points that fill the
+/// cube more evenly than random ones, with no period.
+oru::Vec3d evenlySpread(int i) {
+    constexpr double g = 1.2207440846057596; // x^4 = x + 1
+    const double a[3] = {1 / g, 1 / (g * g), 1 / (g * g * g)};
+    oru::Vec3d p;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double t = 0.5 + a[axis] * i;
+        p[axis] = t - std::floor(t);
+    }
+    return p;
+}
+
+struct BuiltInCell {
+    const char* id;
+    std::function<double(const oru::Vec3d&)> definition; ///< empty: the beam network of the catalogue's shape
+};
+
+TEST_F(ModelOnCube, EachBuiltInCellFillsTheShareThatItsDefinitionGives) {
+    const BuiltInCell cells[] = {
+        {"UnitCellShapeGyroid", gyroidCell},
+        {"UnitCellShapeSchwarzD", schwarzDCell},
+        {"UnitCellShapeSchwarzP", schwarzPCell},
+        {"UnitCellShapeBNOctetTruss", {}},
+        {"UnitCellShapeBNXCell", {}},
+        {"UnitCellShapeBNCross", {}},
+        {"UnitCellShapeBN2DXCell", {}},
+        {"UnitCellShapeBN2DHoneycomb", {}},
+    };
+    constexpr double density = 0.4, cellSize = 5;
+    makeModel(BodyKind::Solid);
+    for (const BuiltInCell& cell : cells) {
+        SCOPED_TRACE(cell.id);
+        const UnitCellShape& shape = UnitCellShape::objectById(cell.id);
+        const std::function<double(const oru::Vec3d&)> definition = cell.definition ? cell.definition : BeamCell(shape);
+        // Each cell on the model's graphs afresh, as a rebuilt lattice starts.
+        ASSERT_TRUE(m_model->reinitialize(m_cubePath, true));
+        m_context = m_model->oruModelContext();
+        fill(cell.id, density, cellSize);
+
+        // The definition sampled directly at a million points spread evenly over the cube. A regular grid would share
+        // a period with the cells and be a few percent off, more than the mesh is.
+        constexpr int n = 1 << 20;
+        std::size_t solid = 0;
+        for (int i = 0; i < n; ++i) {
+            const oru::Vec3d p = side * evenlySpread(i);
+            oru::Vec3d q;
+            for (int axis = 0; axis < 3; ++axis) {
+                const double c = p[axis] / (cellSize * shape.getDimensions()[axis]);
+                q[axis] = c - std::floor(c);
+            }
+            solid += definition(q) > 1 - density;
+        }
+        const double sampledShare = double(solid) / n;
+
+        Converter converter(*m_model);
+        const auto mesh = converter.indexedMeshFromModelBasic(elementSizeOfSide(128));
+        ASSERT_TRUE(mesh);
+        const auto report = checkMesh(*mesh);
+        EXPECT_TRUE(isWatertight(report)) << report;
+        const double meshedShare = report.volume / cubeVolume;
+        EXPECT_NEAR(meshedShare, sampledShare, 0.03 * sampledShare);
+        RecordProperty(std::string("fill of the mesh, ") + cell.id, std::to_string(meshedShare));
+        RecordProperty(std::string("fill by definition, ") + cell.id, std::to_string(sampledShare));
+    }
 }
 
 TEST_F(ModelOnCube, TheBasicPathMeshesTheLiveVolumeColouredOnlyAsAMeshOfTheKit) {
