@@ -2,8 +2,9 @@
 //
 // The lattice is meshed on a clone whose boundary lies a little outside the body, so that the surface runs through the
 // body's faces rather than along them, and the boolean then cuts it there exactly. Along textured faces the boundary
-// stays where it is, so that the texture carved into them keeps its depth. The faces that the cut takes from the body
-// are its only triangles outside group 0, until the groups are numbered by position at the end.
+// is held on the faces, so that the texture carved into them is not lifted out of the body with the push. The faces
+// that the cut takes from the body are its only triangles outside group 0, until the groups are numbered by position at
+// the end.
 #include "Platform/Host/Body/Body.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "VolField/FieldGraph/GraphMutators.h"
