@@ -15,20 +15,9 @@ namespace {
 using namespace ZaVF;
 using Channel = orusdk::ChannelDescriptor;
 namespace Kind = FieldNodeCatalogue;
+using Test::feederOf;
+using Test::nodesOfKind;
 constexpr double side = 20;
-
-std::vector<orusdk::Node*> nodesOfKind(const orusdk::FieldGraph& graph, const orusdk::NodeDescription& kind) {
-    std::vector<orusdk::Node*> nodes;
-    for (orusdk::Node* node : graph.get_nodes())
-        if (node->get_type_info().uuid == kind.type_info.uuid)
-            nodes.push_back(node);
-    return nodes;
-}
-
-const orusdk::Node* feederOf(const orusdk::FieldGraph& graph, const orusdk::Node& node, int input = 0) {
-    const auto connector = graph.get_connector_to(node.get_uuid(), input);
-    return connector ? graph.get_node(connector->from_node) : nullptr;
-}
 
 class BoundaryOfCube : public Test::ModelGraph {
 protected:

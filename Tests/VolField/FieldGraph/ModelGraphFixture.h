@@ -12,6 +12,21 @@
 
 namespace Test {
 
+/// The nodes of the kind in the graph, in the order they were added.
+inline std::vector<orusdk::Node*> nodesOfKind(const orusdk::FieldGraph& graph, const orusdk::NodeDescription& kind) {
+    std::vector<orusdk::Node*> nodes;
+    for (orusdk::Node* node : graph.get_nodes())
+        if (node->get_type_info().uuid == kind.type_info.uuid)
+            nodes.push_back(node);
+    return nodes;
+}
+
+/// The node connected to the input; null when it is open.
+inline const orusdk::Node* feederOf(const orusdk::FieldGraph& graph, const orusdk::Node& node, int input = 0) {
+    const auto connector = graph.get_connector_to(node.get_uuid(), input);
+    return connector ? graph.get_node(connector->from_node) : nullptr;
+}
+
 class ModelGraph : public Assembly {
 protected:
     ModelGraph()

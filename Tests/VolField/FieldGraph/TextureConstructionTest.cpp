@@ -13,18 +13,12 @@ namespace {
 using namespace ZaVF;
 using Channel = orusdk::ChannelDescriptor;
 namespace Kind = FieldNodeCatalogue;
+using Test::feederOf;
+using Test::nodesOfKind;
 constexpr double pi = std::numbers::pi;
 constexpr double side = 20;
 
 /// The nodes of the kind in the graph, in the order they were added.
-std::vector<orusdk::Node*> nodesOfKind(const orusdk::FieldGraph& graph, const orusdk::NodeDescription& kind) {
-    std::vector<orusdk::Node*> nodes;
-    for (orusdk::Node* node : graph.get_nodes())
-        if (node->get_type_info().uuid == kind.type_info.uuid)
-            nodes.push_back(node);
-    return nodes;
-}
-
 template <class T>
 T property(const orusdk::Node& node, std::string_view key) {
     const auto* value = std::get_if<T>(&node.node_properties().get(key));
@@ -119,9 +113,9 @@ TEST_F(TextureOnCube, MapsIntoItsCellsInDegrees) {
     desc.setScale({2, 3, 4});
     desc.setTranslation({1, -2, 0.5});
     ASSERT_TRUE(GraphMutators::createTexture(m_context, desc));
-    const orusdk::Connector mapping =
-        *volumeGraph().get_connector_to(channel(Channel::voltex_cellmapping()).get_uuid(), 0);
-    const orusdk::Node& transform = *volumeGraph().get_node(mapping.from_node);
+    const orusdk::Node* mapping = feederOf(volumeGraph(), channel(Channel::voltex_cellmapping()));
+    ASSERT_TRUE(mapping);
+    const orusdk::Node& transform = *mapping;
     EXPECT_EQ(property<oru::Vec3d>(transform, "rotation"), (oru::Vec3d{90, 0, 180}));
     EXPECT_EQ(property<oru::Vec3d>(transform, "scaling"), (oru::Vec3d{2, 3, 4}));
     EXPECT_EQ(property<oru::Vec3d>(transform, "translation"), (oru::Vec3d{1, -2, 0.5}));
@@ -130,16 +124,17 @@ TEST_F(TextureOnCube, MapsIntoItsCellsInDegrees) {
 TEST_F(TextureOnCube, ReadsTheFacesWithinABandOfItsDepthAndAFalloffOfATenth) {
     TextureDesc desc = texture(0, 0.2);
     ASSERT_TRUE(GraphMutators::createTexture(m_context, desc));
-    const orusdk::Connector fed = *volumeGraph().get_connector_to(channel(Channel::voltex_density()).get_uuid(), 0);
-    const orusdk::Node& falloff = *volumeGraph().get_node(fed.from_node);
+    const orusdk::Node* fed = feederOf(volumeGraph(), channel(Channel::voltex_density()));
+    ASSERT_TRUE(fed);
+    const orusdk::Node& falloff = *fed;
     ASSERT_EQ(falloff.get_type_info().name, "FalloffMapping") << "the density is the falloff itself";
     EXPECT_EQ(property<double>(falloff, "peak density"), 1.0);
     EXPECT_EQ(property<double>(falloff, "offset"), 0.2);
     EXPECT_EQ(property<double>(falloff, "range"), 0.1);
     EXPECT_EQ(property<double>(falloff, "base density"), 0.0) << "left at the kernel's default";
 
-    const orusdk::Node& distance =
-        *volumeGraph().get_node(volumeGraph().get_connector_to(falloff.get_uuid(), 0)->from_node);
+    ASSERT_TRUE(feederOf(volumeGraph(), falloff));
+    const orusdk::Node& distance = *feederOf(volumeGraph(), falloff);
     EXPECT_EQ(property<double>(distance, "thin band limit"), 0.30000000000000004) << "0.2 + 0.1 in doubles";
     EXPECT_EQ(property<int>(distance, "distance type"), 1);
     EXPECT_EQ(property<orusdk::OruUuid>(distance, "target tfm ref"),
@@ -211,25 +206,24 @@ TEST_F(TextureOnCube, BuildsTheNoiseOfEachPatternFromTheCellSettings) {
             }
         }
         // The cell shape is the noise made never negative.
-        const orusdk::Node& shaping = *cellGraph().get_node(
-            cellGraph()
-                .get_connector_to(cellGraph().get_channel(Channel::voltex_cellshape())->get_uuid(), 0)
-                ->from_node);
-        EXPECT_EQ(property<std::string>(shaping, "function"), "max(0,x)");
-        const orusdk::Node& shaped =
-            *cellGraph().get_node(cellGraph().get_connector_to(shaping.get_uuid(), 0)->from_node);
+        const orusdk::Node* shaping = feederOf(cellGraph(), *cellGraph().get_channel(Channel::voltex_cellshape()));
+        ASSERT_TRUE(shaping);
+        EXPECT_EQ(property<std::string>(*shaping, "function"), "max(0,x)");
+        const orusdk::Node* shaped = feederOf(cellGraph(), *shaping);
+        ASSERT_TRUE(shaped);
         if (noise.pattern != 3) {
-            EXPECT_EQ(&shaped, cells[0]);
+            EXPECT_EQ(shaped, cells[0]);
             continue;
         }
         // Leather: grooves a tenth deep where the second nearest point is hardly farther than the nearest.
-        ASSERT_EQ(shaped.get_type_info().name, "FalloffMapping");
-        EXPECT_EQ(property<double>(shaped, "range"), 0.1);
-        EXPECT_EQ(property<double>(shaped, "peak density"), 0.1);
-        const orusdk::Node& gap = *cellGraph().get_node(cellGraph().get_connector_to(shaped.get_uuid(), 0)->from_node);
-        EXPECT_EQ(property<std::string>(gap, "op"), "subtract");
-        EXPECT_EQ(cellGraph().get_connector_to(gap.get_uuid(), 0)->from_node, cells[0]->get_uuid()) << "a: second";
-        EXPECT_EQ(cellGraph().get_connector_to(gap.get_uuid(), 1)->from_node, cells[1]->get_uuid()) << "b: nearest";
+        ASSERT_EQ(shaped->get_type_info().name, "FalloffMapping");
+        EXPECT_EQ(property<double>(*shaped, "range"), 0.1);
+        EXPECT_EQ(property<double>(*shaped, "peak density"), 0.1);
+        const orusdk::Node* gap = feederOf(cellGraph(), *shaped);
+        ASSERT_TRUE(gap);
+        EXPECT_EQ(property<std::string>(*gap, "op"), "subtract");
+        EXPECT_EQ(feederOf(cellGraph(), *gap, 0), cells[0]) << "a: the second nearest";
+        EXPECT_EQ(feederOf(cellGraph(), *gap, 1), cells[1]) << "b: the nearest";
     }
 }
 
