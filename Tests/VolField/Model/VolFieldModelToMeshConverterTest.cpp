@@ -126,6 +126,20 @@ std::map<std::uint64_t, std::vector<std::uint32_t>> trianglesByGroup(const Index
     return groups;
 }
 
+/// The faces of the cube, numbered as `cubeFaceOf` does, on which the cut closed the extracted surface, after checking
+/// that every face group but the extracted surface's lies on its own face and that the groups are numbered from 0.
+std::set<int> cutFacesOnTheCube(const IndexedMesh& mesh) {
+    std::set<int> faces;
+    EXPECT_TRUE(mesh.hasGroupIds());
+    const auto groups = trianglesByGroup(mesh);
+    for (const auto& [group, triangles] : groups)
+        if (const auto face = cubeFaceOf(mesh, triangles))
+            faces.insert(*face);
+    EXPECT_EQ(faces.size() + 1, groups.size()) << "every group but the extracted one lies on a face, each on its own";
+    EXPECT_EQ(groups.empty() ? 0 : groups.rbegin()->first + 1, groups.size()) << "numbered from 0";
+    return faces;
+}
+
 /// The volume of the part of a closed mesh above the plane z = `height`. By the divergence theorem with the field
 /// (0, 0, z - height), which is naught on the plane: the sum over the surface above it of (z - height) n_z dA.
 double volumeAbove(const IndexedMesh& mesh, double height) {
@@ -195,16 +209,7 @@ TEST_P(AdvancedConversion, GivesAClosedManifoldWhoseCutFacesLieOnTheBody) {
         EXPECT_LE(report.max[axis], float(side) + 1e-4f);
     }
 
-    // The lattice's own group and one for each face of the cube that the cut closes, numbered 0 to 6 by position.
-    ASSERT_TRUE(mesh->hasGroupIds());
-    const auto groups = trianglesByGroup(*mesh);
-    ASSERT_EQ(groups.size(), 7u);
-    EXPECT_EQ(groups.rbegin()->first, 6u);
-    std::set<int> faces;
-    for (const auto& [group, triangles] : groups)
-        if (const auto face = cubeFaceOf(*mesh, triangles))
-            faces.insert(*face);
-    EXPECT_EQ(faces.size(), 6u) << "every group but the lattice's lies on a face of the body, each on its own";
+    EXPECT_EQ(cutFacesOnTheCube(*mesh).size(), 6u);
 
     EXPECT_EQ(mesh->hasColors(), GetParam().coloured);
     if (GetParam().coloured) {
@@ -253,6 +258,8 @@ TEST_P(TexturedConversion, CarvesTheTexturedFaceWithinItsDepthAndLeavesTheRestOf
     const auto report = checkMesh(*mesh);
     ASSERT_TRUE(isWatertight(report)) << report;
     EXPECT_TRUE(Testing::isFreeOfSelfIntersections(*mesh));
+    const std::set<int> cut = cutFacesOnTheCube(*mesh);
+    EXPECT_TRUE(std::ranges::includes(cut, std::set<int>{0, 1, 2, 3, 4})) << "each untextured face is cut flat";
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_GE(report.min[axis], -1e-4f);
         EXPECT_LE(report.max[axis], float(side) + 1e-4f);
