@@ -154,8 +154,10 @@ bool addDensityOffset(OruModelContext& context, DensityOffsetDesc& desc);
 
 // Textures.
 
-/// The texture half of the volume: a noise cell that is never negative, and a texture density of 1 within the depth
-/// of the textured faces.
+/// The texture half of the volume: the pattern's noise cell, made never negative, in the cell graph, and a texture
+/// density of 1 within the depth of the textured faces, falling to 0 a tenth beyond it. Only the patterns 0 (Perlin
+/// noise), 1 (Voronoi noise) and `Leather` have a noise; any other fails. On a volume without a lattice the texture
+/// stands alone on the body's distance and box; a lattice's boundary and bounds stay.
 bool createTexture(OruModelContext& context, TextureDesc& desc);
 /// Sets the six properties that every noise cell takes from the cell settings, in order.
 bool setNoiseCellProperties(std::shared_ptr<orusdk::Node>& node, const TextureDesc::CellDesc& cell);
@@ -163,14 +165,20 @@ bool setNoiseCellProperties(std::shared_ptr<orusdk::Node>& node, const TextureDe
 // Boundary edits.
 
 /// The starting graph of a custom model: the body's distance alone, lattice and texture off, bounds of the body.
+/// Nothing changes when the body gives no distance.
 bool createCustomBase(OruModelContext& context, Zo::ObjectPath boundaryBody);
-/// Moves the bounds and the body's distance nodes with the body's occurrence transform; true when a node was
-/// re-pointed.
+/// Moves the bounds and the body's distance nodes in the volume graph with the body's occurrence transform; true
+/// when a node was re-pointed. The bounds move even when none was.
 bool updateBoundaryTransform(OruModelContext& context, const Zo::ObjectPath& boundaryBody,
                              const RkGeMatrix3d& transform);
-/// Grows the bounds and the boundary field outward by `offset` before meshing, with the texture's term first.
+/// Grows the bounds and the boundary field outward by `offset` before meshing: the boundary channel then reads
+/// ((its former input + the texture's term) - offset), the term only when the texture density is fed. The bounds stay
+/// grown when the graph edit fails.
 bool offsetBoundarySDF(OruModelContext& context, double offset);
-/// Adds to the boundary field a term of the distance to the textured faces.
+/// Adds to the boundary field `select(x, offset, offset - x, 0)` of the largest distance x to textured faces (those
+/// feeding a falloff whose base density is 0), which takes the offset back along them. A texture density fed by no
+/// such distance, as a hand-made graph can have, leaves the boundary as it is and succeeds. The offset is written
+/// with six decimals and a point, whatever the locale.
 bool addTextureTermToBoundarySDF(OruModelContext& context, std::shared_ptr<orusdk::FieldGraph> graph, double offset);
 
 } // namespace GraphMutators

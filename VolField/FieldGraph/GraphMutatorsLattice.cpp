@@ -16,13 +16,8 @@ using Channel = orusdk::ChannelDescriptor;
 constexpr double thinBandDivisor = 20.0;
 /// Samples along each axis of a cell's box when its distance range is measured.
 constexpr int cellSamples = 11;
-constexpr double degreesPerRadian = 180.0 / 3.141592653589793;
 /// A beam network's distance is to the beams' surfaces, never signed.
 constexpr int unsignedDistance = 1;
-
-oru::Vec3d valuesOf(const ParameterTriple& triple) {
-    return {triple[0].value(), triple[1].value(), triple[2].value()};
-}
 
 /// Maps [0, 1]^3 onto the box.
 RkGeMatrix3d unitBoxMatrix(const orusdk::OruBBox<double>& box) {
@@ -120,8 +115,8 @@ bool createBaseLattice(OruModelContext& context, BaseModelDesc& desc) {
     const std::array<double, 3>& dimensions = desc.getCellShape().getDimensions();
     const oru::Vec3d scale = valuesOf(desc.getScale());
     const oru::Vec3d scaling{dimensions[0] * scale[0], dimensions[1] * scale[1], dimensions[2] * scale[2]};
-    const oru::Vec3d rotation = valuesOf(desc.getRotation()) * degreesPerRadian;
-    if (!setCellMapping(context, scaling, rotation, valuesOf(desc.getTranslation()), latticeMapping))
+    if (!setCellMapping(context, scaling, degreesOf(desc.getRotation()), valuesOf(desc.getTranslation()),
+                        latticeMapping))
         return false;
     if (!setLatticeDensity(context, volume.get_graph(), desc.getDensity().value()))
         return false;

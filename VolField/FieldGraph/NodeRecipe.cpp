@@ -4,14 +4,6 @@
 #include <iterator>
 
 namespace ZaVF::GraphMutators {
-namespace {
-
-bool setAll(orusdk::Node& node, std::initializer_list<Property> properties) {
-    return std::ranges::all_of(
-        properties, [&](const Property& property) { return node.node_properties().set(property.key, property.value); });
-}
-
-} // namespace
 
 std::shared_ptr<orusdk::Node> addNode(const OruModelContext& context, orusdk::FieldGraph& graph,
                                       const orusdk::NodeDescription& kind, std::initializer_list<Property> properties,
@@ -19,9 +11,14 @@ std::shared_ptr<orusdk::Node> addNode(const OruModelContext& context, orusdk::Fi
     std::shared_ptr<orusdk::Node> node = orusdk::create_field_node(context.context.get(), kind);
     if (!node)
         return nullptr;
-    const bool done = order == NodeOrder::SetThenAdd ? setAll(*node, properties) && graph.add_node(node).ok()
-                                                     : graph.add_node(node).ok() && setAll(*node, properties);
+    const bool done = order == NodeOrder::SetThenAdd ? setProperties(*node, properties) && graph.add_node(node).ok()
+                                                     : graph.add_node(node).ok() && setProperties(*node, properties);
     return done ? node : nullptr;
+}
+
+bool setProperties(orusdk::Node& node, std::initializer_list<Property> properties) {
+    return std::ranges::all_of(
+        properties, [&](const Property& property) { return node.node_properties().set(property.key, property.value); });
 }
 
 bool chain(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*> nodes) {
@@ -37,6 +34,18 @@ bool feed(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*> 
         if (!operand || !addConnector(graph, *operand, to, 0, input++).ok())
             return false;
     return true;
+
+bool isOfKind(const orusdk::Node& node, const orusdk::NodeDescription& kind) {
+    return node.get_type_info().uuid == kind.type_info.uuid;
+}
+
+oru::Vec3d valuesOf(const ParameterTriple& triple) {
+    return {triple[0].value(), triple[1].value(), triple[2].value()};
+}
+
+oru::Vec3d degreesOf(const ParameterTriple& radians) {
+    const oru::Vec3d r = valuesOf(radians);
+    return {r[0] * 180.0 / 3.141592653589793, r[1] * 180.0 / 3.141592653589793, r[2] * 180.0 / 3.141592653589793};
 }
 
 } // namespace ZaVF::GraphMutators

@@ -25,11 +25,22 @@ std::shared_ptr<orusdk::Node> addNode(const OruModelContext& context, orusdk::Fi
                                       const orusdk::NodeDescription& kind, std::initializer_list<Property> properties,
                                       NodeOrder order = NodeOrder::SetThenAdd);
 
+/// Sets the properties in order; false at the first refusal, with those before it set.
+bool setProperties(orusdk::Node& node, std::initializer_list<Property> properties);
+
 /// Connects output 0 of each node to input 0 of the next; false at the first refusal.
 bool chain(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*> nodes);
 
 /// Connects output 0 of each of the operands to the inputs of `to` in order, the first to input 0 ("a" of an
 /// operator); false at the first refusal.
 bool feed(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*> operands, const orusdk::Node& to);
+
+/// Whether the node is of the kind, by the kind's type uuid.
+bool isOfKind(const orusdk::Node& node, const orusdk::NodeDescription& kind);
+
+/// The three values of a description's triple.
+oru::Vec3d valuesOf(const ParameterTriple& triple);
+/// Angles of a description, in radians, as the kernel's `TransformCoords` takes them: r x 180 / pi, in that order.
+oru::Vec3d degreesOf(const ParameterTriple& radians);
 
 } // namespace ZaVF::GraphMutators

@@ -1,11 +1,12 @@
 // The advanced path: a surface that ends on the boundary body's own faces.
 //
 // The lattice is meshed on a clone whose boundary lies a little outside the body, so that the surface runs through the
-// body's faces rather than along them, and the boolean then cuts it there exactly. The faces that the cut takes from
-// the body are its only triangles outside group 0, until the groups are numbered by position at the end.
+// body's faces rather than along them, and the boolean then cuts it there exactly. Along textured faces the boundary
+// is held on the faces, so that the texture carved into them is not lifted out of the body with the push. The faces
+// that the cut takes from the body are its only triangles outside group 0, until the groups are numbered by position at
+// the end.
 #include "Platform/Host/Body/Body.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
-#include "VolField/FieldGraph/FieldNodeCatalogue.h"
 #include "VolField/FieldGraph/GraphMutators.h"
 #include "VolField/Mesh/IndexedMeshBuilder.h"
 #include "VolField/Mesh/VolFieldModelToMeshConverter.h"
@@ -31,25 +32,6 @@ const std::vector<std::uint32_t> latticeGroups{0};
 /// the ratio yet.
 constexpr double boundaryGridAspectRatio = 3.0;
 
-/// Grows the bounds and the boundary distance field outward by `offset`: the boundary channel then reads
-/// (its former input - offset).
-bool offsetBoundarySDF(OruModelContext& context, double offset) {
-    if (!context.isValid())
-        return false;
-    const auto& bounds = context.volume->get_bounds();
-    const oru::Vec3d grow{offset, offset, offset};
-    context.volume->set_bounds(orusdk::OruBBox<double>(bounds.minP() - grow, bounds.maxP() + grow));
-
-    const auto graph = context.volume->get_graph();
-    orusdk::Node* boundary = graph ? graph->get_channel(orusdk::ChannelDescriptor::boundary_sdf()) : nullptr;
-    if (!boundary)
-        return false;
-    const auto constant = orusdk::create_field_node(context.context.get(), FieldNodeCatalogue::ConstantScalar);
-    if (!constant || !graph->add_node(constant).ok() || !constant->node_properties().set("value", offset))
-        return false;
-    return GraphMutators::insertBinaryOperator(context, graph, "subtract", constant, boundary);
-}
-
 /// Moves every face group of the boundary up by one when any of them is 0. A mesh body numbers its groups from 0, and
 /// a body face left in group 0 would merge with the lattice: its cut would be neither subdivided nor painted.
 void keepGroupZeroForTheLattice(IndexedMesh& boundary) {
@@ -69,7 +51,7 @@ HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromModelAdvanced(double element
     if (!clone.isValid())
         return nullptr;
     // A push that fails still leaves a surface to cut, only one that runs along the body's faces, not through them.
-    offsetBoundarySDF(clone, GraphMutators::volumeDiagonal(clone) * boundaryOffsetShare);
+    GraphMutators::offsetBoundarySDF(clone, GraphMutators::volumeDiagonal(clone) * boundaryOffsetShare);
     const bool coloured = GraphMutators::hasColorInput(clone);
 
     const auto surface = indexedMeshFromORUVolume(*clone.volume, elementSize, coloured);

@@ -2,6 +2,7 @@
 #include "VolField/Mesh/VolFieldModelToMeshConverter.h"
 
 #include "Platform/Host/Body/Bodies.h"
+#include "Platform/Host/Component/OccurrencePath.h"
 #include "Platform/Modeller/JVNInterface.h"
 #include "Tests/Support/MeshCheck.h"
 #include "Tests/VolField/FieldGraph/ModelGraphFixture.h"
@@ -72,6 +73,20 @@ protected:
             GraphMutators::addConnector(volumeGraph(), *node, channel(orusdk::ChannelDescriptor::color())).ok());
     }
 
+    /// Textures the cube's top face, at z = 20, with the pattern a millimetre deep in cells of 5 mm.
+    void textureTop(int pattern, BodyKind kind, double depth = 1.0) {
+        Zo::ObjectPath top = m_cubePath;
+        if (kind == BodyKind::Solid)
+            top = faceThrough(m_cubePath, {side / 2, side / 2, side});
+        else
+            top.setLeafQualifier(ZaMesh::MREP::IMeshBody::faceGroupQualifier(5)); // the cube's faces are +z last
+        ASSERT_FALSE(top.empty());
+        TextureDesc texture(GeomRefDesc(m_cubePath, "", ""), {GeomRefDesc(top, "", "")},
+                            TextureDesc::TexturePattern(pattern), depth, {5, 5, 5}, {}, {});
+        ASSERT_TRUE(GraphMutators::createTexture(m_context, texture));
+        ASSERT_TRUE(m_model->onGraphChanged(false, false));
+    }
+
     double elementSizeOfSide(double sideResolution) {
         return Converter::elementSizeForSideResolution(*m_model, sideResolution, Converter::GeometricMean);
     }
@@ -113,6 +128,61 @@ std::map<std::uint64_t, std::vector<std::uint32_t>> trianglesByGroup(const Index
     return groups;
 }
 
+/// The faces of the cube, numbered as `cubeFaceOf` does, on which the cut closed the extracted surface, after checking
+/// that every face group but the extracted surface's lies on its own face and that the groups are numbered from 0.
+std::set<int> cutFacesOnTheCube(const IndexedMesh& mesh) {
+    std::set<int> faces;
+    EXPECT_TRUE(mesh.hasGroupIds());
+    const auto groups = trianglesByGroup(mesh);
+    for (const auto& [group, triangles] : groups)
+        if (const auto face = cubeFaceOf(mesh, triangles))
+            faces.insert(*face);
+    EXPECT_EQ(faces.size() + 1, groups.size()) << "every group but the extracted one lies on a face, each on its own";
+    EXPECT_EQ(groups.empty() ? 0 : groups.rbegin()->first + 1, groups.size()) << "numbered from 0";
+    return faces;
+}
+
+/// The volume of the part of a closed mesh above the plane z = `height`. By the divergence theorem with the field
+/// (0, 0, z - height), which is naught on the plane: the sum over the surface above it of (z - height) n_z dA.
+double volumeAbove(const IndexedMesh& mesh, double height) {
+    using Point = std::array<double, 3>;
+    double volume = 0;
+    for (std::uint32_t t = 0; t < mesh.triangleCount(); ++t) {
+        int corners[3];
+        mesh.getTriangle(t, corners);
+        std::vector<Point> triangle, clipped;
+        for (const int corner : corners) {
+            float p[3];
+            mesh.getVertex(std::uint32_t(corner), p);
+            triangle.push_back({p[0], p[1], p[2]});
+        }
+        // The triangle cut to the side above the plane.
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Point& a = triangle[i];
+            const Point& b = triangle[(i + 1) % 3];
+            if (a[2] >= height)
+                clipped.push_back(a);
+            if ((a[2] >= height) != (b[2] >= height)) {
+                const double s = (height - a[2]) / (b[2] - a[2]);
+                clipped.push_back({a[0] + s * (b[0] - a[0]), a[1] + s * (b[1] - a[1]), height});
+            }
+        }
+        for (std::size_t i = 1; i + 1 < clipped.size(); ++i) {
+            const Point &a = clipped[0], &b = clipped[i], &c = clipped[i + 1];
+            const double projectedArea = ((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) / 2;
+            volume += projectedArea * ((a[2] + b[2] + c[2]) / 3 - height);
+        }
+    }
+    return volume;
+}
+
+/// Whether the point lies on one of the cube's faces other than its top.
+bool onAnUntexturedFace(const float p[3]) {
+    constexpr float tolerance = 1e-4f;
+    auto on = [&](float value, float plane) { return std::abs(value - plane) <= tolerance; };
+    return on(p[0], 0) || on(p[0], float(side)) || on(p[1], 0) || on(p[1], float(side)) || on(p[2], 0);
+}
+
 struct AdvancedCase {
     const char* name;
     BodyKind body;
@@ -141,16 +211,7 @@ TEST_P(AdvancedConversion, GivesAClosedManifoldWhoseCutFacesLieOnTheBody) {
         EXPECT_LE(report.max[axis], float(side) + 1e-4f);
     }
 
-    // The lattice's own group and one for each face of the cube that the cut closes, numbered 0 to 6 by position.
-    ASSERT_TRUE(mesh->hasGroupIds());
-    const auto groups = trianglesByGroup(*mesh);
-    ASSERT_EQ(groups.size(), 7u);
-    EXPECT_EQ(groups.rbegin()->first, 6u);
-    std::set<int> faces;
-    for (const auto& [group, triangles] : groups)
-        if (const auto face = cubeFaceOf(*mesh, triangles))
-            faces.insert(*face);
-    EXPECT_EQ(faces.size(), 6u) << "every group but the lattice's lies on a face of the body, each on its own";
+    EXPECT_EQ(cutFacesOnTheCube(*mesh).size(), 6u);
 
     EXPECT_EQ(mesh->hasColors(), GetParam().coloured);
     if (GetParam().coloured) {
@@ -174,6 +235,102 @@ INSTANTIATE_TEST_SUITE_P(Bodies, AdvancedConversion,
                                          AdvancedCase{"ColouredMeshBody", BodyKind::Mesh, true},
                                          AdvancedCase{"PlacedMeshBody", BodyKind::Mesh, false, {-30, 5, 12}}),
                          [](const auto& info) { return info.param.name; });
+
+struct TexturedCase {
+    const char* name;
+    BodyKind body;
+    int pattern;
+    /// The least volume that the pattern carves from the top face, in mm^3.
+    double leastCarved;
+    RkGeVector3d placement;
+};
+
+class TexturedConversion : public ModelOnCube, public testing::WithParamInterface<TexturedCase> {};
+
+TEST_P(TexturedConversion, CarvesTheTexturedFaceWithinItsDepthAndLeavesTheRestOfTheBodyAsItIs) {
+    constexpr double depth = 1.0;
+    makeModel(GetParam().body, GetParam().placement);
+    textureTop(GetParam().pattern, GetParam().body, depth);
+    const std::string stateBefore = m_model->getORUContextPersistedState();
+
+    Converter converter(*m_model);
+    const double size = elementSizeOfSide(128);
+    const auto mesh = converter.indexedMeshFromModelAdvanced(size);
+    ASSERT_TRUE(mesh);
+    const auto report = checkMesh(*mesh);
+    ASSERT_TRUE(isWatertight(report)) << report;
+    EXPECT_TRUE(Testing::isFreeOfSelfIntersections(*mesh));
+    const std::set<int> cut = cutFacesOnTheCube(*mesh);
+    EXPECT_TRUE(std::ranges::includes(cut, std::set<int>{0, 1, 2, 3, 4})) << "each untextured face is cut flat";
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(report.min[axis], -1e-4f);
+        EXPECT_LE(report.max[axis], float(side) + 1e-4f);
+    }
+
+    // Below the texture's band, a falloff's width and a grid cell under its depth, the mesh is the cube exactly.
+    const double band = side - depth - 0.1 - size;
+    const double carved = side * side * (side - band) - volumeAbove(*mesh, band);
+    EXPECT_NEAR(report.volume - volumeAbove(*mesh, band), side * side * band, 1e-5 * cubeVolume);
+    EXPECT_GT(carved, GetParam().leastCarved);
+    EXPECT_LT(carved, side * side * (depth + 0.1));
+    std::size_t strayed = 0, below = 0;
+    float deepest = float(side);
+    for (std::uint32_t v = 0; v < mesh->vertexCount(); ++v) {
+        float p[3];
+        mesh->getVertex(v, p);
+        if (onAnUntexturedFace(p))
+            continue;
+        strayed += p[2] < band;
+        deepest = std::min(deepest, p[2]);
+        below += p[2] < side - 0.01f;
+    }
+    EXPECT_EQ(strayed, 0u) << "a vertex inside the body below the texture's band";
+    EXPECT_GT(below, mesh->vertexCount() / 20) << "too few vertices carved below the top face";
+    RecordProperty("carvedVolume", std::to_string(carved));
+    RecordProperty("deepestCarve", std::to_string(side - deepest));
+    EXPECT_EQ(m_model->getORUContextPersistedState(), stateBefore) << "the model is never changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, TexturedConversion,
+                         testing::Values(TexturedCase{"PerlinOnASolid", BodyKind::Solid, 0, 5.0},
+                                         TexturedCase{"VoronoiOnASolid", BodyKind::Solid, 1, 40.0},
+                                         TexturedCase{"LeatherOnASolid", BodyKind::Solid, 3, 0.8},
+                                         TexturedCase{"VoronoiOnAMeshBody", BodyKind::Mesh, 1, 40.0},
+                                         TexturedCase{"PerlinOnAPlacedMeshBody", BodyKind::Mesh, 0, 5.0, {-30, 5, 12}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ModelOnCube, ALatticeWithATextureShowsBothInAMovedAndTurnedOccurrence) {
+    ASSERT_FALSE(Zo::Comp::OccurrencePath(view().bodyPath()).transform().isEqualTo(RkGeMatrix3d::kIdentity));
+    makeModel(BodyKind::Solid);
+    fill("UnitCellShapeGyroid", 0.4);
+    ASSERT_TRUE(m_model->onGraphChanged(false, false));
+    const double size = elementSizeOfSide(64);
+    Converter plain(*m_model);
+    const auto lattice = plain.indexedMeshFromModelAdvanced(size);
+    ASSERT_TRUE(lattice);
+
+    textureTop(1, BodyKind::Solid);
+    Converter converter(*m_model);
+    const auto textured = converter.indexedMeshFromModelAdvanced(size);
+    ASSERT_TRUE(textured);
+    const auto report = checkMesh(*textured);
+    ASSERT_TRUE(isWatertight(report)) << report;
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(report.min[axis], -1e-4f) << "in the body's own coordinates, where the occurrence places it";
+        EXPECT_LE(report.max[axis], float(side) + 1e-4f);
+    }
+
+    // Below the texture's band the lattice is as it was; within it the texture takes more away.
+    const double band = side - 1.1 - size;
+    const double latticeBelow = checkMesh(*lattice).volume - volumeAbove(*lattice, band);
+    EXPECT_NEAR(report.volume - volumeAbove(*textured, band), latticeBelow, 1e-5 * cubeVolume);
+    EXPECT_GT(latticeBelow, 0.2 * side * side * band);
+    EXPECT_LT(latticeBelow, 0.8 * side * side * band);
+    const double carved = volumeAbove(*lattice, band) - volumeAbove(*textured, band);
+    EXPECT_GT(carved, 10.0);
+    EXPECT_GT(volumeAbove(*textured, band), 0.2 * side * side * (side - band)) << "the lattice is still there";
+    RecordProperty("carvedFromTheLattice", std::to_string(carved));
+}
 
 TEST_F(ModelOnCube, AFullDensityGivesTheBodyItself) {
     makeModel(BodyKind::Solid);
