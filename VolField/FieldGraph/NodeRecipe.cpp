@@ -34,6 +34,7 @@ bool feed(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*> 
         if (!operand || !addConnector(graph, *operand, to, 0, input++).ok())
             return false;
     return true;
+}
 
 bool isOfKind(const orusdk::Node& node, const orusdk::NodeDescription& kind) {
     return node.get_type_info().uuid == kind.type_info.uuid;
