@@ -8,6 +8,7 @@
 #include "VolField/Mesh/IndexedMesh.h"
 #include "VolField/Mesh/IndexedMeshBuilder.h"
 #include "VolField/Model/VolFieldModel.h"
+#include "VolField/Model/VolFieldModelsRoot.h"
 #include "VolField/Model/VolFieldSceneState.h"
 
 namespace ZaVF {
@@ -109,10 +110,13 @@ void VolFieldModel::realizeAppearance(Zo::Scene::NodeChange& change) {
     if (!m_groupNode)
         return;
     realizeTransform(change);
+    // The models root hides its models as one: its component has no node of its own in this scene.
+    const Zo::StrongRef<VolFieldModelsRoot> root = getParentModelsRoot();
+    const bool rootVisible = !root || root->isVisible(nullptr);
     // An invalid model shows nothing, whatever the user asks.
     if (VolFieldSceneState::get()->isHiddenInCurrentWorkspace() || !isValid().empty())
         change.visibility(false, true, Zo::Scene::eAddInOverridePriority);
-    else if (!m_isVisible)
+    else if (!m_isVisible || !rootVisible)
         change.visibility(false, false, Zo::Scene::eUserPriority);
     else
         change.removeAttribute(Zo::Scene::AttributeType::Visibility);

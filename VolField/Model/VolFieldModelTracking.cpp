@@ -174,6 +174,9 @@ void VolFieldModel::onPostChange(unsigned transact, unsigned types, Zo::DataChan
         // Another body, or the same one changed in the meantime: the graph reads it afresh.
         if (before != body || getBoundaryBodyHash() != m_preChangeBodyHash)
             updateBoundaryBodyOruRef(m_bodyTransform, transact);
+        // The model's group hangs under its body's.
+        if (before != body)
+            reconnectScene();
     }
     m_preChangeBodyHash = 0;
     m_preChangeBody = nullptr;

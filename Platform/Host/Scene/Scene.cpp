@@ -39,7 +39,8 @@ void Scene::realize() {
             source->realizeTransform(change);
             if (DataChange::test(types, DataChange::eGeometry))
                 source->realizeGeometry(change);
-            if (DataChange::test(types, DataChange::eAppearance))
+            // New geometry takes its appearance anew: what it shows may be shown otherwise now.
+            if (DataChange::test(types, DataChange::eGeometry | DataChange::eAppearance))
                 source->realizeAppearance(change);
         }
     }

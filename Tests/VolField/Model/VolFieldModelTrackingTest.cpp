@@ -3,6 +3,7 @@
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/Component/BodyMove.h"
 #include "Platform/Host/DataModel/Request.h"
+#include "Platform/Host/Scene/SceneNode.h"
 #include "Platform/Modeller/JVNInterface.h"
 #include "Tests/VolField/Model/ModelOnBody.h"
 #include "VolField/AddIn/VolFieldErrors.h"
@@ -48,6 +49,9 @@ public:
         EXPECT_TRUE(m_model->updateBoundaryBodyOruRef(RkGeMatrix3d(), Zo::DataChange::eRecorded));
         asset().history().reset();
     }
+
+    /// Lets go of what undo keeps, such as a body taken out of its list.
+    void forgetHistory() { asset().history().clear(); }
 
     /// A body of a second component placed beside the bracket.
     Zo::ObjectPath bodyOfAnotherComponent() {
@@ -103,11 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
                 ErrorCode::ModelNoSceneNode},
         Spoiler{"NoRoot", false, [](auto&, VolFieldModel& model) { model.removeFromParent(); },
                 ErrorCode::ModelNoRootParent},
-        Spoiler{"PathThatEndsInNoBody", false,
+        Spoiler{"PathThatEndsInNoBodyAndSoNoBodysGroup", false,
                 [](ModelFollowsBody& test, VolFieldModel& model) {
                     Zo::ObjectPath path = test.view().bodyPath();
                     path.pop_to(test.view().bracket);
                     model.setBoundaryBodyObjectPath(path);
+                },
+                ErrorCode::ModelNoSceneNode},
+        Spoiler{"BodyGone", false,
+                [](ModelFollowsBody& test, auto&) {
+                    test.view().bracket->bodies()->removeChild(test.view().body);
+                    test.forgetHistory();
                 },
                 ErrorCode::BoundaryBodyNotFound},
         Spoiler{"BodyOfAnotherComponent", false,
@@ -197,6 +207,8 @@ TEST_F(ModelFollowsBody, ItsOwnChangeReadsTheBodyAgainOnlyForAnotherOrAChangedBo
 
     m_model->setBoundaryBodyObjectPath(view().meshBodyPath());
     expectBounds(*m_model, {0, 0, 50, 4, 4, 54});
+    ASSERT_TRUE(m_model->groupNode());
+    EXPECT_EQ(m_model->groupNode()->parent(), view().meshBody->groupNode()) << "and hangs under it";
 }
 
 TEST_F(ModelFollowsBody, ADeletedBodyTakesTheModelOutOfTheSceneAndUndoBringsItBack) {
