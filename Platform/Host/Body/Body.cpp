@@ -81,6 +81,11 @@ void Body::onPostChange(unsigned /*transact*/, unsigned types, DataChange* /*det
     onPostChangeScene(types);
 }
 
+void Body::onPreDeletion(unsigned transact) {
+    disconnectScene();
+    Persisted::onPreDeletion(transact);
+}
+
 bool Body::isVisible(const ObjectPath* /*path*/) const {
     return m_isVisible;
 }

@@ -213,7 +213,8 @@ std::vector<Entity*> UndoHistory::settle(unsigned transact, Step& step) {
                                  }) != step.end();
             if (pass == 0 && !changed)
                 touchedOnly.push_back(touch.entity);
-            if (transact == DataChange::ePreview && !changed)
+            if (DataChange::test(transact, DataChange::ePreview) &&
+                !DataChange::test(transact, DataChange::eUndoRedo) && !changed)
                 m_previewTouched.emplace_back(touch.entity);
         }
         tell(transact, told);

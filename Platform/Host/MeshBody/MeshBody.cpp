@@ -184,6 +184,11 @@ void MeshBody::onPostChange(unsigned /*transact*/, unsigned types, Zo::DataChang
     onPostChangeScene(types);
 }
 
+void MeshBody::onPreDeletion(unsigned transact) {
+    disconnectScene();
+    Persisted::onPreDeletion(transact);
+}
+
 bool MeshBody::isVisible(const Zo::ObjectPath* /*path*/) const {
     return m_isVisible;
 }

@@ -59,6 +59,8 @@ public:
 
     Zo::EntityId sourceId() const override { return id(); }
     void onPostChange(unsigned transact, unsigned types, Zo::DataChange* details) override;
+    /// A deleted body leaves the scene; whatever shows it again after undo connects it anew.
+    void onPreDeletion(unsigned transact) override;
 
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 

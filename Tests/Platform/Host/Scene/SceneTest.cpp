@@ -54,7 +54,9 @@ TEST_F(BodyScene, ABodysGroupHangsUnderTheRootPlacedAndShownAsTheBodyIs) {
 
 TEST_F(BodyScene, ABodyDeletedFromItsDesignHasNoSceneUntilUndoBringsItBack) {
     Zo::BREP::Body& body = *view().body;
+    body.connectScene();
     undoStep([&] { EXPECT_TRUE(body.deleteFromParent()); });
+    EXPECT_FALSE(body.groupNode()) << "it left the scene";
     EXPECT_FALSE(body.parentBodies());
     body.connectScene();
     EXPECT_FALSE(body.groupNode()) << "nothing to hang from";
