@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Za {
 class BrevantComponent;
@@ -231,6 +232,8 @@ protected:
     std::uint64_t getBoundaryBodyHash() const;
     /// In the body's component; empty without a body.
     Zo::BBox getBoundaryBodyBBox() const;
+    /// What the model observes of its body: the body and its component's body list.
+    std::vector<Zo::Entity*> boundaryObjects() const;
     void subscribeToBoundaryObjects();
     void unsubscribeFromBoundaryObjects();
     void onPostCreation() override;

@@ -89,25 +89,25 @@ bool VolFieldModel::checkIfUsingBoundaryBody(const Zo::Entity* body) const {
     return m_boundaryEntity && m_boundaryEntity.get() == body;
 }
 
-void VolFieldModel::subscribeToBoundaryObjects() {
+std::vector<Zo::Entity*> VolFieldModel::boundaryObjects() const {
     const Zo::ObjectPath bodyPath = getBoundaryBodyObjectPath();
     if (bodyPath.empty())
-        return;
-    bodyPath.leaf()->subscribe(this);
+        return {};
+    std::vector<Zo::Entity*> objects{bodyPath.leaf()};
     // The body list tells of bodies that come and go, this one among them.
-    if (const Za::BrevantComponent* component = lastBrevantComponentInPath(bodyPath))
-        if (Zo::BREP::Bodies* bodies = component->bodies())
-            bodies->subscribe(this);
+    if (const Za::BrevantComponent* component = lastBrevantComponentInPath(bodyPath); component && component->bodies())
+        objects.push_back(component->bodies());
+    return objects;
+}
+
+void VolFieldModel::subscribeToBoundaryObjects() {
+    for (Zo::Entity* object : boundaryObjects())
+        object->subscribe(this);
 }
 
 void VolFieldModel::unsubscribeFromBoundaryObjects() {
-    const Zo::ObjectPath bodyPath = getBoundaryBodyObjectPath();
-    if (bodyPath.empty())
-        return;
-    bodyPath.leaf()->unsubscribe(this);
-    if (const Za::BrevantComponent* component = lastBrevantComponentInPath(bodyPath))
-        if (Zo::BREP::Bodies* bodies = component->bodies())
-            bodies->unsubscribe(this);
+    for (Zo::Entity* object : boundaryObjects())
+        object->unsubscribe(this);
 }
 
 void VolFieldModel::onObservedEntityPostChange(Zo::StrongRef<Zo::Entity> entity, unsigned transact, unsigned types,
