@@ -121,6 +121,12 @@ TEST_F(ModelScene, ALoadedModelIsInTheSceneOnceTheDesignIsOpen) {
     ASSERT_TRUE(model && model->groupNode());
     EXPECT_EQ(model->groupNode()->parent(), viewOf(*opened).body->groupNode());
     EXPECT_EQ(shownMesh(*model).triangleCount(), shownMesh(*m_model).triangleCount());
+
+    // Opening another design completes that design's models, not this one's again.
+    const Zo::Scene::GroupNode* group = model->groupNode();
+    auto other = reopen("other.vfd");
+    ASSERT_TRUE(modelOf(*other) && modelOf(*other)->groupNode());
+    EXPECT_EQ(model->groupNode(), group);
 }
 
 } // namespace
