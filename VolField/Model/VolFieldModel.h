@@ -279,6 +279,8 @@ private:
     Zo::PassiveRef<Zo::Entity> m_preChangeBody;
     std::uint64_t m_preChangeBodyHash = 0;
     bool m_hasParentGroupNode = false;
+    /// Whether the model was valid when its appearance was last realised.
+    bool m_realizedAsValid = false;
 };
 
 } // namespace ZaVF

@@ -113,8 +113,9 @@ void VolFieldModel::realizeAppearance(Zo::Scene::NodeChange& change) {
     // The models root hides its models as one: its component has no node of its own in this scene.
     const Zo::StrongRef<VolFieldModelsRoot> root = getParentModelsRoot();
     const bool rootVisible = !root || root->isVisible(nullptr);
+    m_realizedAsValid = isValid().empty();
     // An invalid model shows nothing, whatever the user asks.
-    if (VolFieldSceneState::get()->isHiddenInCurrentWorkspace() || !isValid().empty())
+    if (VolFieldSceneState::get()->isHiddenInCurrentWorkspace() || !m_realizedAsValid)
         change.visibility(false, true, Zo::Scene::eAddInOverridePriority);
     else if (!m_isVisible || !rootVisible)
         change.visibility(false, false, Zo::Scene::eUserPriority);

@@ -181,6 +181,10 @@ void VolFieldModel::onPostChange(unsigned transact, unsigned types, Zo::DataChan
     m_preChangeBodyHash = 0;
     m_preChangeBody = nullptr;
     onPostChangeScene(types);
+    // Any change may make the model valid or invalid, such as leaving its root and coming back: it is shown or
+    // hidden anew.
+    if (isConnected() && isValid().empty() != m_realizedAsValid)
+        induceRedrawAppearance();
 }
 
 void VolFieldModel::onPreDeletion(unsigned transact) {

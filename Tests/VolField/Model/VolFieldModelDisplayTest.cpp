@@ -93,6 +93,13 @@ TEST_F(ModelScene, IsHiddenByItsFlagByTheWorkspaceAndWhileInvalid) {
     ZaVF::VolFieldStateEventSource::get()->fireVisibilityUpdate(&event);
     EXPECT_TRUE(isShown(*m_model));
 
+    // Taken out of its root and put back, as a feature that is rolled back and forward does.
+    const auto root = m_model->getParentModelsRoot();
+    undoStep([&] { m_model->removeFromParent(); });
+    EXPECT_FALSE(isShown(*m_model));
+    undoStep([&] { root->addChild(m_model); });
+    EXPECT_TRUE(isShown(*m_model));
+
     view().body->setSolid(nullptr);
     EXPECT_FALSE(isShown(*m_model)) << "an invalid model shows nothing";
     EXPECT_TRUE(m_model->groupNode()->visibility()->isOverride) << "whatever is shown above it";
