@@ -213,8 +213,9 @@ std::vector<Entity*> UndoHistory::settle(unsigned transact, Step& step) {
                                  }) != step.end();
             if (pass == 0 && !changed)
                 touchedOnly.push_back(touch.entity);
+            // One that is still being made is not told, and is not held here.
             if (DataChange::test(transact, DataChange::ePreview) &&
-                !DataChange::test(transact, DataChange::eUndoRedo) && !changed)
+                !DataChange::test(transact, DataChange::eUndoRedo) && !changed && touch.entity->isOwned())
                 m_previewTouched.emplace_back(touch.entity);
         }
         tell(transact, told);
