@@ -6,6 +6,7 @@
 #include "Platform/Host/Design/DesignAssetType.h"
 #include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/AddIn/VolFieldIdentifiers.h"
+#include "VolField/Model/VolFieldModel.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ public:
                 return;
         }
         Za::BrevantErrorInterface::registerCodeToMessageFunction("VF_", ZaVF::volFieldCodeToMessage);
+        // The models' nodes are of a client type of their own, "VolumetricModel".
+        ZaVF::VolFieldModel::sceneClientType();
     }
 
     void terminate(bool /*unloading*/) override {}

@@ -10,6 +10,7 @@
 #include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/Model/OccurrencePathMember.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
+#include "VolField/OruInterop/ComponentOfPath.h"
 
 #include <algorithm>
 
@@ -25,16 +26,20 @@ Za::BrevantComponent* getParentComponentOfBody(const Zo::Entity* body) {
     return member ? dynamic_cast<Za::BrevantComponent*>(member->component()) : nullptr;
 }
 
-/// The component nearest the leaf of the path.
-Za::BrevantComponent* lastComponentInPath(const Zo::ObjectPath& path) {
-    return path.nearest<Za::BrevantComponent>();
-}
-
 } // namespace
 
 VolFieldModel::VolFieldModel(const Zo::PassiveRef<VolFieldModelsRoot>& root) : Persisted(root.get()) {
+    VolFieldStateEventSource::get()->subscribe(this);
     m_creationIndex = root->incrementCreationIndex();
     m_ORURefStore = OruRefStore::make(Zo::PassiveRef<Zo::Entity>(this));
+}
+
+VolFieldModel::VolFieldModel(Zo::Segment* segment, Zo::EntityId id) : Persisted(segment, id) {
+    VolFieldStateEventSource::get()->subscribe(this);
+}
+
+VolFieldModel::~VolFieldModel() {
+    disconnectScene();
 }
 
 Zo::StrongRefCreator<VolFieldModel> VolFieldModel::make(const Zo::PassiveRef<VolFieldModelsRoot>& root,
@@ -43,15 +48,17 @@ Zo::StrongRefCreator<VolFieldModel> VolFieldModel::make(const Zo::PassiveRef<Vol
         return nullptr;
     Zo::StrongRef<VolFieldModel> model(new VolFieldModel(root));
     model->setBodyFromPath(bodyPath);
+    model->subscribeToBoundaryObjects();
     model->createEmptyORUContext();
     root->addChild(model);
+    model->postCreation(Zo::DataChange::eRecorded);
     return model;
 }
 
 void VolFieldModel::setBodyFromPath(const Zo::ObjectPath& bodyPath) {
     // One path gives both, so that they never disagree. The occurrence path ends at the body's component.
     Zo::ObjectPath occurrence = bodyPath;
-    occurrence.pop_to(lastComponentInPath(bodyPath));
+    occurrence.pop_to(lastBrevantComponentInPath(bodyPath));
     m_modelOccPath = Zo::Comp::OccurrencePath(std::move(occurrence));
     m_boundaryEntity = bodyPath.leaf();
 }
@@ -130,22 +137,28 @@ Zo::ObjectPath VolFieldModel::getBoundaryBodyObjectPath() const {
 void VolFieldModel::setBoundaryBodyObjectPath(const Zo::ObjectPath& bodyPath) {
     const Zo::EntityChange change(this, Zo::DataChange::eAppearance | Zo::DataChange::eGeometry |
                                             Zo::DataChange::eProperties);
+    unsubscribeFromBoundaryObjects();
     setBodyFromPath(bodyPath);
+    subscribeToBoundaryObjects();
 }
 
 bool VolFieldModel::reinitialize(const Zo::ObjectPath& bodyPath, bool resetContext) {
     const Zo::EntityChange change(this, Zo::DataChange::eAppearance | Zo::DataChange::eGeometry |
                                             Zo::DataChange::eProperties);
     const Zo::StrongRef<VolFieldModel> self(this);
+    disconnectScene();
+    unsubscribeFromBoundaryObjects();
     if (const Zo::StrongRef<VolFieldModelsRoot> root = getParentModelsRoot())
         root->removeChild(this);
     setBodyFromPath(bodyPath);
+    subscribeToBoundaryObjects();
     if (resetContext)
         createEmptyORUContext();
-    const Zo::StrongRef<VolFieldModelsRoot> root = VolFieldModelsRoot::ensure(lastComponentInPath(bodyPath));
+    const Zo::StrongRef<VolFieldModelsRoot> root = VolFieldModelsRoot::ensure(lastBrevantComponentInPath(bodyPath));
     if (!root)
         return false;
     root->addChild(self);
+    connectScene();
     return true;
 }
 
@@ -169,6 +182,9 @@ bool VolFieldModel::isUniqueName(const std::wstring& name) const {
 }
 
 void VolFieldModel::visible(bool show) {
+    // Showing a model that lost its scene, with its body's, brings it back.
+    if (show && !m_groupNode)
+        reconnectScene();
     if (show == m_isVisible)
         return;
     const Zo::EntityChange change(this, Zo::DataChange::eAppearance);

@@ -4,28 +4,44 @@
 /// rebuilt from that text after a load, an undo or a redo.
 #pragma once
 
+#include "Platform/Geometry/RkGeMatrix3d.h"
+#include "Platform/Host/Base/BBox.h"
 #include "Platform/Host/CommonData/IComponentObject.h"
 #include "Platform/Host/CommonData/IVisibilityToggle.h"
 #include "Platform/Host/Component/OccurrencePath.h"
+#include "Platform/Host/DataModel/AssetEvent.h"
 #include "Platform/Host/DataModel/DataModelCallback.h"
+#include "Platform/Host/DataModel/EntityObserver.h"
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
+#include "Platform/Host/Scene/INodeSource.h"
+#include "Platform/Host/Scene/SceneNode.h"
 #include "Platform/Kernel/Volumes/TexturedLatticeVolume.h"
 #include "VolField/AddIn/VolFieldPersisted.h"
 #include "VolField/FieldGraph/OruModelContext.h"
+#include "VolField/Model/VolFieldStateEvents.h"
 #include "VolField/OruInterop/OruRefStore.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-class RkGeMatrix3d;
+#include <vector>
 
 namespace Za {
 class BrevantComponent;
 }
+namespace Zo::BREP {
+class Body;
+}
+namespace Zo::Scene {
+class IBodyBaseNodeSource;
+}
+namespace ZaMesh::MREP {
+class IMeshBody;
+}
 
 namespace ZaVF {
 
+class IndexedMesh;
 class VolFieldModelsRoot;
 
 /// What the field graph of a model's volume holds.
@@ -34,13 +50,20 @@ enum class VolFieldModelType : std::uint32_t { None = 0, Lattice = 1, Texture = 
 /// The client type of a path that ends in a mesh body, as the host names mesh bodies.
 inline constexpr std::uint32_t meshBodyClientType = 0x4000000;
 
-class VolFieldModel final : public Persisted<VolFieldModel, Zo::Managed::ManagedEntity,
-                                             Zo::CommonData::IComponentObject, Zo::CommonData::IVisibilityToggle> {
+/// The model follows its boundary body as an observer: a change, move or preview of the body is carried into the
+/// graph and the display, and a body that is deleted takes the model out of the scene. In the scene the model hangs
+/// its own group under the body's, shown on the body's triangulation.
+class VolFieldModel final
+    : public Persisted<VolFieldModel, Zo::Managed::ManagedEntity, Zo::CommonData::IComponentObject,
+                       Zo::CommonData::IVisibilityToggle, Zo::Scene::INodeSource, Zo::AssetEventSite,
+                       Zo::IEntityObserver, VolFieldStateEventSite> {
 public:
     static constexpr TypeInfo kType{
         .name = "ZaVF::VolFieldModel", .guid = "0C14F44F-C8F8-4DBB-A1B7-1E69E3E8A669", .version = 1};
     /// The load constructor, and the meta type's.
-    using Persisted::Persisted;
+    VolFieldModel(Zo::Segment* segment, Zo::EntityId id);
+    /// Leaves the scene, whose nodes would otherwise outlive their source.
+    ~VolFieldModel() override;
 
     /// The display settings. Only the two resolutions are stored; the others keep these values in a loaded model.
     struct RenderingOptions {
@@ -137,7 +160,63 @@ public:
     RenderingOptions getRenderingOptions() const { return m_renderingOptions; }
     void setRenderingOptions(const RenderingOptions& options);
 
+    // Validity and the boundary body.
+
+    /// The first problem of the model, as a "VF_" code, in this order: no volume, no scene node, no models root, no
+    /// boundary body, a body in another component than the root's, a body that cannot bound a volume. Empty for a
+    /// valid model.
+    std::string isValid() const;
+    /// Whether the model belongs to `body`; the workers ask before they give a body a model.
+    bool checkIfUsingBoundaryBody(const Zo::Entity* body) const;
+
+    void onObservedEntityPostChange(Zo::StrongRef<Zo::Entity> entity, unsigned transact, unsigned types,
+                                    Zo::DataChange* details) override;
+    void onObservedEntityPreDeletion(Zo::StrongRef<Zo::Entity> entity, unsigned transact) override;
+
+    void onPreChange() override;
     void onPostChange(unsigned transact, unsigned types, Zo::DataChange* details) override;
+    void onPreDeletion(unsigned transact) override;
+    /// Completes a load: the kernel state, the subscriptions to the body and the scene.
+    void assetFullyInitialized(Zo::AssetEvent* event) override;
+    void visibilityUpdate(VolFieldStateEvent* event) override;
+
+    // The scene.
+
+    /// The client type of the models' nodes, "VolumetricModel".
+    static std::uint32_t sceneClientType();
+    /// The boundary body's group; the body's scene is connected first when it is not.
+    Zo::Scene::GroupNode* parentGroupNode() override;
+    Zo::Scene::GroupNode* groupNode() const override { return m_groupNode.get(); }
+    Zo::Scene::GeometryNode* geometryNode() const { return m_geometryNode.get(); }
+    void onCreateScene(Zo::Scene::NodeChange& change) override;
+    void realizeChildNodes(Zo::Scene::NodeChange& change) override;
+    /// Cancels the body's own transform, under whose group the model hangs.
+    void realizeTransform(Zo::Scene::NodeChange& change) override;
+    void realizeGeometry(Zo::Scene::NodeChange& change) override;
+    /// Hides the model while it is hidden, invalid or hidden in the workspace. Draws no volume yet: the geometry
+    /// node carries the body's triangulation alone.
+    void realizeAppearance(Zo::Scene::NodeChange& change) override;
+    void releaseScene() override;
+    unsigned getChangeTypesThatAffectScene() const override {
+        return Zo::DataChange::eAppearance | Zo::DataChange::eGeometry;
+    }
+    Zo::EntityId sourceId() const override { return id(); }
+
+    /// Ask the scene to realise the model again.
+    void induceRedraw() { onPostChangeScene(Zo::DataChange::eAppearance | Zo::DataChange::eGeometry); }
+    void induceRedrawAppearance() { onPostChangeScene(Zo::DataChange::eAppearance); }
+    void induceRedrawGeometry() { onPostChangeScene(Zo::DataChange::eGeometry); }
+
+    /// The node source of the boundary body; null without a body.
+    Zo::Scene::IBodyBaseNodeSource* boundaryBodyNodeSource() const;
+    Zo::Scene::GroupNode* boundaryBodySceneNode() const;
+    /// False without a body.
+    bool isBoundaryBodyVisible() const;
+    void setBoundaryBodyVisibility(bool show);
+    /// The body's triangles: a solid faceted, finer for display than for conversion, or a mesh body's own. Null
+    /// without a body.
+    Zo::StrongRef<IndexedMesh> makeIndexedMeshFromBoundaryBody(bool display) const;
+
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 
     /// Rebuilds a model's kernel state once its file has been read.
@@ -145,6 +224,23 @@ public:
     public:
         void onPostSegmentLoad(Zo::Entity* entity) override;
     };
+
+protected:
+    const Zo::BREP::Body* boundaryBREPBody() const;
+    const ZaMesh::MREP::IMeshBody* boundaryMeshBody() const;
+    /// What the body's geometry and placement are now, as its references hash them; 0 without a body.
+    std::uint64_t getBoundaryBodyHash() const;
+    /// In the body's component; empty without a body.
+    Zo::BBox getBoundaryBodyBBox() const;
+    /// What the model observes of its body: the body and its component's body list.
+    std::vector<Zo::Entity*> boundaryObjects() const;
+    void subscribeToBoundaryObjects();
+    void unsubscribeFromBoundaryObjects();
+    void onPostCreation() override;
+    void reconnectScene() {
+        disconnectScene();
+        connectScene();
+    }
 
 private:
     explicit VolFieldModel(const Zo::PassiveRef<VolFieldModelsRoot>& root);
@@ -175,6 +271,16 @@ private:
     bool m_loading = false;
     std::shared_ptr<orusdk::Context> m_ORUContext;
     std::shared_ptr<orusdk::TexturedLatticeVolume> m_ORUVolume;
+    Zo::StrongRef<Zo::Scene::GroupNode> m_groupNode;
+    Zo::StrongRef<Zo::Scene::GeometryNode> m_geometryNode;
+    /// The last move-preview transform of the body, in the body's coordinates.
+    RkGeMatrix3d m_bodyTransform;
+    /// What the body was as a change of the model began.
+    Zo::PassiveRef<Zo::Entity> m_preChangeBody;
+    std::uint64_t m_preChangeBodyHash = 0;
+    bool m_hasParentGroupNode = false;
+    /// Whether the model was valid when its appearance was last realised.
+    bool m_realizedAsValid = false;
 };
 
 } // namespace ZaVF

@@ -1,6 +1,7 @@
 // The model's kernel objects: made empty, rebuilt from the stored JSON, written back, and the protocol by which
 // graph editors report their changes.
 #include "Platform/Host/Base/Alert.h"
+#include "Platform/Host/Body/Body.h"
 #include "Platform/Host/DataModel/EntityChange.h"
 #include "VolField/FieldGraph/GraphMutators.h"
 #include "VolField/Model/VolFieldModel.h"
@@ -39,8 +40,10 @@ bool VolFieldModel::createORUContextFromPersistedState(const std::string& json, 
         Zo::bugAlertInternal("!oruStateJSON.empty()", "ZaVF::VolFieldModel::createORUContextFromPersistedState");
         return false;
     }
-    if (!force && m_ORUContext && m_ORUContext->serialize_to_json() == json)
+    if (!force && m_ORUContext && m_ORUContext->serialize_to_json() == json) {
+        induceRedraw();
         return true;
+    }
     m_ORUContext.reset();
     m_ORUVolume.reset();
     orusdk::ExternalObjectLookup lookup = m_ORURefStore ? m_ORURefStore->getLookupCallback() : nullptr;
@@ -61,6 +64,7 @@ bool VolFieldModel::createORUContextFromPersistedState(const std::string& json, 
             m_ORUVolume = std::dynamic_pointer_cast<orusdk::TexturedLatticeVolume>(volumes.front());
         }
     }
+    induceRedraw();
     updateORUContextPersistedState();
     return true;
 }
@@ -108,12 +112,34 @@ bool VolFieldModel::onGraphChanged(bool recreateContext, bool isPreview) {
         updateORUContextPersistedState();
         createORUContextFromPersistedState(m_ORUStateJSON, true);
     }
+    bool stored = true;
     if (isPreview) {
         // The live graph changed; the stored one follows with the next change that is not a preview.
         const Zo::EntityChange change(this);
-        return true;
+    } else {
+        stored = updateORUContextPersistedState();
     }
-    return updateORUContextPersistedState();
+    induceRedraw();
+    return stored;
+}
+
+bool VolFieldModel::updateBoundaryBodyOruRef(const RkGeMatrix3d& bodyTransform, unsigned transact) {
+    if (!m_ORUVolume)
+        return false;
+    const Zo::ObjectPath bodyPath = getBoundaryBodyObjectPath();
+    if (bodyPath.empty())
+        return false;
+    // A solid without its modeller solid has nothing to read; the graph keeps what it had.
+    if (const Zo::BREP::Body* solid = boundaryBREPBody(); solid && !solid->getEntityPtr())
+        return true;
+    OruModelContext context = oruModelContext();
+    GraphMutators::updateBoundaryTransform(context, bodyPath, bodyTransform);
+    induceRedrawAppearance();
+    // A preview, or a change that is not recorded, leaves the stored state as it is.
+    if (Zo::DataChange::test(transact, Zo::DataChange::eRecorded) &&
+        !Zo::DataChange::test(transact, Zo::DataChange::ePreview))
+        updateORUContextPersistedState();
+    return true;
 }
 
 VolFieldModelType VolFieldModel::getModelType() const {
@@ -151,14 +177,11 @@ bool VolFieldModel::updateOruVolumeType() {
 }
 
 void VolFieldModel::setRenderingOptions(const RenderingOptions& options) {
-    const Zo::EntityChange change(this);
-    m_renderingOptions = options;
-}
-
-void VolFieldModel::onPostChange(unsigned transact, unsigned /*types*/, Zo::DataChange* /*details*/) {
-    // Undo and redo restore the stored state; the live objects follow it.
-    if (Zo::DataChange::test(transact, Zo::DataChange::eUndoRedo))
-        followPersistedState();
+    {
+        const Zo::EntityChange change(this);
+        m_renderingOptions = options;
+    }
+    induceRedraw();
 }
 
 void VolFieldModel::followPersistedState() {
@@ -170,8 +193,12 @@ void VolFieldModel::followPersistedState() {
 }
 
 void VolFieldModel::DataModelCallback::onPostSegmentLoad(Zo::Entity* entity) {
-    if (auto* model = dynamic_cast<VolFieldModel*>(entity))
-        model->followPersistedState();
+    auto* model = dynamic_cast<VolFieldModel*>(entity);
+    if (!model)
+        return;
+    model->followPersistedState();
+    // The load completes once the whole design is open (`assetFullyInitialized`).
+    Zo::AssetEventSource::get()->subscribe(model);
 }
 
 } // namespace ZaVF

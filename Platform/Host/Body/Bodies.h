@@ -17,7 +17,6 @@ public:
     static StrongRef<Bodies> make(Entity* component) { return new Bodies(component); }
 
     std::vector<Body*> allBodies() const;
-    bool contains(const Body* body) const;
 
 private:
     explicit Bodies(Entity* component) : Persisted(component) {}

@@ -77,6 +77,15 @@ bool Body::boundingBox(const ENTITY* entity, RkGePoint3d& min, RkGePoint3d& max)
     return true;
 }
 
+void Body::onPostChange(unsigned /*transact*/, unsigned types, DataChange* /*details*/) {
+    onPostChangeScene(types);
+}
+
+void Body::onPreDeletion(unsigned transact) {
+    disconnectScene();
+    Persisted::onPreDeletion(transact);
+}
+
 bool Body::isVisible(const ObjectPath* /*path*/) const {
     return m_isVisible;
 }

@@ -6,6 +6,7 @@
 #include "Platform/Host/CommonData/IComponentObject.h"
 #include "Platform/Host/CommonData/IVisibilityToggle.h"
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
+#include "Platform/Host/Scene/IBodyBaseNodeSource.h"
 #include "Platform/Host/Types/IPhysicalMaterialProvider.h"
 
 #include <cstdint>
@@ -16,11 +17,13 @@ namespace Zo::BREP {
 
 class Bodies;
 
-class Body final : public Persisted<Body, Managed::ManagedEntity, CommonData::IComponentObject,
-                                    CommonData::IVisibilityToggle, IPhysicalMaterialProvider> {
+class Body final
+    : public Persisted<Body, Managed::ManagedEntity, CommonData::IComponentObject, CommonData::IVisibilityToggle,
+                       IPhysicalMaterialProvider, Scene::IBodyBaseNodeSource> {
 public:
     static constexpr TypeInfo kType{.name = "Zo::BREP::Body", .guid = "C3F81A6D-5B29-4E07-9D4C-2A6E8F1B7D90"};
     using Persisted::Persisted;
+    ~Body() override { disconnectScene(); }
 
     /// A new body at the end of `bodies`.
     static Body* make(Bodies& bodies, std::unique_ptr<BODY> solid, std::wstring name = {});
@@ -41,6 +44,8 @@ public:
 
     /// The list that holds this body; null once it was taken out.
     Bodies* parentBodies() const;
+    /// The body has a solid and belongs to a design: it was not deleted.
+    bool isBodyAlive() const { return getEntityPtr() && parent(); }
     /// A box that holds the entity, in its body's coordinates: the solid's box for a body and for its faces and
     /// edges, the point for a vertex. False, and the points unchanged, for null.
     static bool boundingBox(const ENTITY* entity, RkGePoint3d& min, RkGePoint3d& max);
@@ -52,10 +57,20 @@ public:
     std::wstring physicalMaterial(const ObjectPath* context) const override;
     void setPhysicalMaterial(std::wstring material) override;
 
+    EntityId sourceId() const override { return id(); }
+    void onPostChange(unsigned transact, unsigned types, DataChange* details) override;
+    /// A deleted body leaves the scene; whatever shows it again after undo connects it anew.
+    void onPreDeletion(unsigned transact) override;
+
     void initializeMemberSet(unsigned version, MemberSet* set);
 
 private:
     explicit Body(Bodies& bodies);
+
+    bool isInDesign() const override { return parentBodies(); }
+    /// A solid is placed by its geometry alone.
+    RkGeMatrix3d bodySceneTransform() const override { return {}; }
+    bool isBodyShown() const override { return m_isVisible; }
 
     StoredSolid m_solid;
     std::wstring m_name;

@@ -60,6 +60,11 @@ void Entity::unsubscribe(IEntityObserver* observer) {
     m_observers.unsubscribe(observer);
 }
 
+void Entity::onPreDeletion(unsigned transact) {
+    const StrongRef<Entity> self(this);
+    m_observers.forEachSite([&](IEntityObserver& observer) { observer.onObservedEntityPreDeletion(self, transact); });
+}
+
 Entity* Entity::queryMTInterface(const MetaType* metaType) {
     return metaType == s_metaType() ? this : nullptr;
 }

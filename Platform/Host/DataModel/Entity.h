@@ -72,6 +72,10 @@ public:
     /// changes joins the transaction. The bits are those of `IEntityObserver::onObservedEntityPostChange`.
     virtual void onPostChange(unsigned /*transact*/, unsigned /*types*/, DataChange* /*details*/) {}
 
+    /// Runs as the entity is deleted from its design, before it leaves its owner; tells the observers. Overrides
+    /// call it last.
+    virtual void onPreDeletion(unsigned transact);
+
     /// An entity that a file is being read into; meta types make them. Its members are read after.
     Entity(Segment* segment, EntityId id);
 

@@ -16,6 +16,9 @@ public:
     /// the last change scope that gave some, or null.
     virtual void onObservedEntityPostChange(StrongRef<Entity> entity, unsigned transact, unsigned types,
                                             DataChange* details) = 0;
+    /// The entity is about to be deleted from its design (`Managed::ManagedEntity::deleteFromParent`); it still
+    /// holds all it had. Undo may bring it back.
+    virtual void onObservedEntityPreDeletion(StrongRef<Entity> /*entity*/, unsigned /*transact*/) {}
 };
 
 } // namespace Zo

@@ -127,6 +127,8 @@ void UndoHistory::cancelPreview() {
     Step step = std::move(*m_preview);
     m_preview.reset();
     apply(step, false);
+    for (const StrongRef<Entity>& entity : std::exchange(m_previewTouched, {}))
+        touch(*entity, 0, DataChange::eProperties, nullptr);
     settleRestored(DataChange::ePreview | DataChange::eUndoRedo, step);
     notify(DataChange::ePreview | DataChange::eUndoRedo, step, {});
 }
@@ -142,6 +144,7 @@ void UndoHistory::clear() {
     auto undo = std::exchange(m_undo, {});
     auto redo = std::exchange(m_redo, {});
     auto preview = std::exchange(m_preview, {});
+    auto previewTouched = std::exchange(m_previewTouched, {});
     auto committed = std::exchange(m_committed, {});
     m_touched.clear();
 }
@@ -204,11 +207,17 @@ std::vector<Entity*> UndoHistory::settle(unsigned transact, Step& step) {
             else
                 found->types |= DataChange::eProperties;
         }
-        if (pass == 0)
-            for (const Touch& touch : told)
-                if (std::ranges::find(step, touch.entity, [](const Change& change) { return change.entity.get(); }) ==
-                    step.end())
-                    touchedOnly.push_back(touch.entity);
+        for (const Touch& touch : told) {
+            const bool changed = std::ranges::find(step, touch.entity, [](const Change& change) {
+                                     return change.entity.get();
+                                 }) != step.end();
+            if (pass == 0 && !changed)
+                touchedOnly.push_back(touch.entity);
+            // One that is still being made is not told, and is not held here.
+            if (DataChange::test(transact, DataChange::ePreview) &&
+                !DataChange::test(transact, DataChange::eUndoRedo) && !changed && touch.entity->isOwned())
+                m_previewTouched.emplace_back(touch.entity);
+        }
         tell(transact, told);
         round = collectStep();
         merge(step, round);

@@ -79,7 +79,8 @@ private:
     Step collectStep();
     void apply(const Step& step, bool forwards);
     /// Tells the changed and touched entities and their observers, round after round, and folds what they change in
-    /// reply into `step`. Returns the entities that were touched without a member changing.
+    /// reply into `step`. Returns the entities that were touched without a member changing; those of a preview, in
+    /// any round, are kept until it is taken back.
     std::vector<Entity*> settle(unsigned transact, Step& step);
     void tell(unsigned transact, const std::vector<Touch>& told);
     static void merge(Step& into, const Step& more);
@@ -96,6 +97,9 @@ private:
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;
     std::optional<Step> m_preview;
+    /// What the preview touched without changing a member: told again when the preview is taken back, so that
+    /// what it shows of the preview goes too.
+    std::vector<StrongRef<Entity>> m_previewTouched;
 };
 
 } // namespace Zo

@@ -180,6 +180,15 @@ bool MeshBody::isOriented() const {
     return std::ranges::all_of(directedEdges(m_facets), [](const auto& edge) { return edge.second == 1; });
 }
 
+void MeshBody::onPostChange(unsigned /*transact*/, unsigned types, Zo::DataChange* /*details*/) {
+    onPostChangeScene(types);
+}
+
+void MeshBody::onPreDeletion(unsigned transact) {
+    disconnectScene();
+    Persisted::onPreDeletion(transact);
+}
+
 bool MeshBody::isVisible(const Zo::ObjectPath* /*path*/) const {
     return m_isVisible;
 }

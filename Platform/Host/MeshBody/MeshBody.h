@@ -6,6 +6,7 @@
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "Platform/Host/MeshBody/MeshFacetDataContainer.h"
+#include "Platform/Host/Scene/IBodyBaseNodeSource.h"
 #include "Platform/Host/Types/GeometryMembers.h"
 #include "Platform/Host/Types/IGeometryTypeSource.h"
 #include "Platform/Host/Types/IPhysicalMaterialProvider.h"
@@ -20,10 +21,11 @@ namespace ZaMesh::MREP {
 
 class MeshBody final : public Zo::Persisted<MeshBody, Zo::Managed::ManagedEntity, IMeshBody, Zo::IGeometryTypeSource,
                                             Zo::CommonData::IComponentObject, Zo::CommonData::IVisibilityToggle,
-                                            Zo::IPhysicalMaterialProvider> {
+                                            Zo::IPhysicalMaterialProvider, Zo::Scene::IBodyBaseNodeSource> {
 public:
     static constexpr TypeInfo kType{.name = "ZaMesh::MREP::MeshBody", .guid = "7A0C5E93-B41F-4D26-8E7B-3F9D2C6A1E58"};
     using Persisted::Persisted;
+    ~MeshBody() override { disconnectScene(); }
 
     /// A new body at the end of a component's mesh bodies; null, and nothing made, for facets that are not a mesh.
     static MeshBody* make(Zo::CommonData::CommonBaseGroupEntity& meshBodies, DataModel::MeshFacetDataContainer facets,
@@ -55,10 +57,19 @@ public:
     std::wstring physicalMaterial(const Zo::ObjectPath* context) const override;
     void setPhysicalMaterial(std::wstring material) override;
 
+    Zo::EntityId sourceId() const override { return id(); }
+    void onPostChange(unsigned transact, unsigned types, Zo::DataChange* details) override;
+    /// A deleted body leaves the scene; whatever shows it again after undo connects it anew.
+    void onPreDeletion(unsigned transact) override;
+
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 
 private:
     explicit MeshBody(Zo::Entity* meshBodies) : Persisted(meshBodies) {}
+
+    bool isInDesign() const override { return parent(); }
+    RkGeMatrix3d bodySceneTransform() const override { return m_transform; }
+    bool isBodyShown() const override { return m_isVisible; }
     void nameNewFaceGroups();
 
     DataModel::MeshFacetDataContainer m_facets;

@@ -4,7 +4,7 @@
 
 #include "Platform/Host/Base/Alert.h"
 #include "Platform/Host/DataModel/UndoHistory.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/VolField/Model/ModelOnBody.h"
 #include "VolField/FieldGraph/FieldNodeCatalogue.h"
 #include "VolField/FieldGraph/GraphMutators.h"
 #include "VolField/Model/OccurrencePathMember.h"
@@ -17,51 +17,7 @@
 namespace {
 
 using namespace ZaVF;
-
-class ModelOnBody : public Test::Assembly {
-protected:
-    ModelOnBody() : m_model(VolFieldModel::ensureVolFieldModelForBodyPath(view().bodyPath())) {
-        asset().history().reset();
-    }
-
-    /// Feeds the volume graph as a lattice of constant density on the body's distance field.
-    static void feedGraph(VolFieldModel& model, double density) {
-        OruModelContext context = model.oruModelContext();
-        orusdk::FieldGraph& graph = *context.volume->get_graph();
-        GeomRefDesc body(model.getBoundaryBodyObjectPath(), "", "");
-        ASSERT_TRUE(GraphMutators::ensureGeomRef(context, body, 0));
-        auto distance = orusdk::create_field_node(context.context.get(), FieldNodeCatalogue::ReferencedGeometrySDF);
-        ASSERT_TRUE(distance->node_properties().set("geometry", orusdk::OruUuid::from_string(body.getUuid())));
-        auto constant = orusdk::create_field_node(context.context.get(), FieldNodeCatalogue::ConstantScalar);
-        ASSERT_TRUE(constant->node_properties().set("value", density));
-        for (const auto& [node, channel] : {std::pair{distance, orusdk::ChannelDescriptor::boundary_sdf()},
-                                            std::pair{constant, orusdk::ChannelDescriptor::lattice_density()}}) {
-            ASSERT_TRUE(graph.add_node(node).ok());
-            ASSERT_TRUE(GraphMutators::addConnector(graph, *node, *graph.get_channel(channel)).ok());
-        }
-        EXPECT_TRUE(model.onGraphChanged(false, false));
-    }
-
-    /// The body's distance field as the model's volume evaluates it, in the body's coordinates.
-    static double boundaryAt(const VolFieldModel& model, const oru::Vec3d& point) {
-        const auto [outcome, field] = model.getOruVolume()->get_evaluator(orusdk::ChannelDescriptor::boundary_sdf());
-        EXPECT_TRUE(outcome.ok()) << outcome.reason();
-        return field ? field->evaluate_4d(point)[0] : NAN;
-    }
-
-    /// The constant that feeds the lattice density.
-    static orusdk::PropertyMap& densityOf(const VolFieldModel& model) {
-        const orusdk::FieldGraph& graph = *model.getOruVolume()->get_graph();
-        const orusdk::Node* channel = graph.get_channel(orusdk::ChannelDescriptor::lattice_density());
-        return graph.get_inputs_to_node(channel->get_uuid()).value.at(0)->node_properties();
-    }
-
-    static Zo::StrongRef<VolFieldModel> modelOf(Zo::Asset& asset) {
-        return VolFieldModel::getVolFieldModelForBody(viewOf(asset).body);
-    }
-
-    Zo::StrongRef<VolFieldModel> m_model;
-};
+using Test::ModelOnBody;
 
 TEST_F(ModelOnBody, StartsWithAnEmptyVolumeAndNoStoredState) {
     ASSERT_TRUE(m_model);

@@ -1,5 +1,6 @@
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
 
+#include "Platform/Host/DataModel/EntityChange.h"
 #include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
 
 #include <algorithm>
@@ -10,6 +11,21 @@ ManagedEntity::ManagedEntity(Entity* parent) : Persisted(parent ? parent->segmen
 
 void ManagedEntity::initializeMemberSet(unsigned /*version*/, MemberSet* set) {
     addMember(set, "parent", m_parent);
+}
+
+bool ManagedEntity::deleteFromParent(unsigned transact) {
+    auto* group = dynamic_cast<ManagedGroupEntity*>(parent());
+    if (!group)
+        return false;
+    // Held while its group lets go of it; the undo step keeps it from then on.
+    const StrongRef<Entity> self(this);
+    const EntityChange change(group, DataChange::eStructureChange, transact);
+    onPreDeletion(transact);
+    return group->removeChild(this);
+}
+
+bool ManagedGroupEntity::contains(const ManagedEntity* child) const {
+    return std::ranges::find(m_children, child, &StrongRef<ManagedEntity>::get) != m_children.end();
 }
 
 StrongRef<ManagedGroupEntity> ManagedGroupEntity::make(Segment* segment) {

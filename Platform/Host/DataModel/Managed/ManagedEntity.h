@@ -15,6 +15,11 @@ public:
     Entity* parent() const { return m_parent.get(); }
     void setParent(Entity* parent) { m_parent = parent; }
 
+    /// Deletes the entity from its design as the user does: one structure change of its group, in which the entity
+    /// is told first (`onPreDeletion`) and then leaves the group. Undo brings it back. False for an entity that no
+    /// group holds.
+    bool deleteFromParent(unsigned transact = DataChange::eRecorded);
+
     void initializeMemberSet(unsigned version, MemberSet* set);
 
 protected:

@@ -21,6 +21,7 @@ public:
     void addChild(const StrongRef<ManagedEntity>& child);
     /// False when the entity is not a child of this group.
     bool removeChild(ManagedEntity* child);
+    bool contains(const ManagedEntity* child) const;
 
     void initializeMemberSet(unsigned version, MemberSet* set);
 

@@ -207,6 +207,46 @@ TEST_F(Undo, ObserversAreToldOfAChangeAndWhatTheyChangeInReplyIsPartOfItsStep) {
     EXPECT_EQ(follower->count, 6);
 }
 
+TEST_F(Undo, APreviewTakenBackTellsAgainWhatItTouchedWithoutChangingIt) {
+    ASSERT_TRUE(LambdaRequest::run(
+        asset(), [&] { const Zo::EntityChange redraw(&part(), Zo::DataChange::eAppearance); }, true));
+    EXPECT_EQ(part().lastChange.first, +Zo::DataChange::ePreview);
+    part().lastChange = {};
+    Zo::RequestProcessor::cancelPreview(asset());
+    EXPECT_EQ(part().lastChange.first, Zo::DataChange::ePreview | Zo::DataChange::eUndoRedo)
+        << "so that it drops what it showed of the preview";
+    part().lastChange = {};
+    Zo::RequestProcessor::cancelPreview(asset());
+    EXPECT_EQ(part().lastChange.first, 0u) << "once";
+}
+
+/// Records the deletions it is told of.
+class DeletionRecorder : public Zo::IEntityObserver {
+public:
+    void onObservedEntityPostChange(Zo::StrongRef<Zo::Entity>, unsigned, unsigned, Zo::DataChange*) override {}
+    void onObservedEntityPreDeletion(Zo::StrongRef<Zo::Entity> entity, unsigned transact) override {
+        deleted.emplace_back(entity.get(), transact);
+        stillHeld = dynamic_cast<Zo::Managed::ManagedEntity&>(*entity).parent() != nullptr;
+    }
+    std::vector<std::pair<Zo::Entity*, unsigned>> deleted;
+    bool stillHeld = false;
+};
+
+TEST_F(Undo, DeletingAnEntityTellsItsObserversWhileItIsStillHeldAndUndoBringsItBack) {
+    DeletionRecorder recorder;
+    part().subscribe(&recorder);
+    ASSERT_TRUE(LambdaRequest::run(asset(), [&] { EXPECT_TRUE(part().deleteFromParent()); }));
+    EXPECT_THAT(recorder.deleted, ElementsAre(std::pair<Zo::Entity*, unsigned>{&part(), +Zo::DataChange::eRecorded}));
+    EXPECT_TRUE(recorder.stillHeld);
+    EXPECT_FALSE(root().contains(&part()));
+    EXPECT_FALSE(part().parent());
+
+    ASSERT_TRUE(history().undo());
+    EXPECT_TRUE(root().contains(&part()));
+    EXPECT_EQ(part().parent(), &root());
+    EXPECT_FALSE(part().deleteFromParent() && part().deleteFromParent()) << "a deleted entity is in no group";
+}
+
 /// Records a change to itself while it is being made, before any reference owns it.
 class EagerPart final : public Zo::Persisted<EagerPart, Zo::Managed::ManagedEntity> {
 public:

@@ -1,0 +1,114 @@
+#include "Platform/Host/Scene/SceneNode.h"
+
+#include "Platform/Host/Scene/NodeChange.h"
+#include "Platform/Host/Scene/Scene.h"
+
+#include <algorithm>
+#include <ranges>
+
+namespace Zo::Scene {
+
+std::shared_ptr<const Devices::SimpleMesh> Devices::SimpleMesh::make(MeshKind kind, std::vector<float> positions,
+                                                                     std::vector<float> normals,
+                                                                     std::vector<float> textureCoordinates,
+                                                                     std::vector<std::uint32_t> indices) {
+    return std::make_shared<const SimpleMesh>(
+        SimpleMesh{kind, std::move(positions), std::move(normals), std::move(textureCoordinates), std::move(indices)});
+}
+
+BBox Devices::SimpleMesh::box() const {
+    BBox box;
+    for (std::size_t at = 0; at + 2 < positions.size(); at += 3)
+        box.extend({positions[at], positions[at + 1], positions[at + 2]});
+    return box;
+}
+
+Node::~Node() = default;
+
+RkGeMatrix3d Node::worldTransform() const {
+    RkGeMatrix3d matrix = m_transform;
+    for (const GroupNode* above = m_parent; above; above = above->parent())
+        matrix = above->transform() * matrix;
+    return matrix;
+}
+
+bool Node::isShown() const {
+    // From the root down: a plain attribute sets what the nodes below inherit, an override holds against every
+    // later attribute of lower priority.
+    std::vector<const Node*> way{this};
+    for (const GroupNode* above = m_parent; above; above = above->parent())
+        way.push_back(above);
+    bool shown = true;
+    std::optional<Visibility> holding;
+    for (const Node* node : std::views::reverse(way)) {
+        const std::optional<Visibility>& own = node->m_visibility;
+        if (!own || (holding && own->priority < holding->priority))
+            continue;
+        shown = own->visible;
+        if (own->isOverride)
+            holding = own;
+    }
+    // A node on a way that does not reach the scene's root is not in the scene.
+    return shown && way.back() == &Scene::get().root();
+}
+
+GroupNode::~GroupNode() {
+    for (const StrongRef<Node>& child : m_children)
+        child->m_parent = nullptr;
+}
+
+void GroupNode::add(const StrongRef<Node>& child) {
+    if (child->m_parent == this)
+        return;
+    const StrongRef<Node> held = child;
+    if (child->m_parent)
+        child->m_parent->remove(child.get());
+    child->m_parent = this;
+    m_children.push_back(child);
+}
+
+bool GroupNode::remove(Node* child) {
+    const auto found = std::ranges::find(m_children, child, &StrongRef<Node>::get);
+    if (found == m_children.end())
+        return false;
+    child->m_parent = nullptr;
+    m_children.erase(found);
+    return true;
+}
+
+StrongRef<GroupNode> NodeChange::createGroupNode(INodeSource& source) {
+    StrongRef<GroupNode> group = new GroupNode(&source);
+    if (auto* parent = dynamic_cast<GroupNode*>(m_node))
+        parent->add(group);
+    m_node = group.get();
+    return group;
+}
+
+StrongRef<GeometryNode> NodeChange::createGeometryNode(INodeSource& source) {
+    return new GeometryNode(&source);
+}
+
+void NodeChange::addChild(const StrongRef<Node>& child) {
+    if (auto* group = dynamic_cast<GroupNode*>(m_node))
+        group->add(child);
+}
+
+void NodeChange::removeAttribute(AttributeType type) {
+    switch (type) {
+    case AttributeType::Visibility: m_node->m_visibility.reset(); break;
+    }
+}
+
+void NodeChange::geometry(std::shared_ptr<const Devices::SimpleMesh> mesh, unsigned uses) {
+    if (auto* node = dynamic_cast<GeometryNode*>(m_node)) {
+        node->m_geometry = std::move(mesh);
+        node->m_uses = uses;
+    }
+}
+
+void NodeChange::selectability(bool selectable) {
+    if (auto* node = dynamic_cast<GeometryNode*>(m_node))
+        node->m_selectable = selectable;
+}
+
+} // namespace Zo::Scene
