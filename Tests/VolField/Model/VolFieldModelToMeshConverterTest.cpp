@@ -7,6 +7,7 @@
 #include "Tests/Support/MeshCheck.h"
 #include "Tests/VolField/FieldGraph/ModelGraphFixture.h"
 #include "VolField/Description/BaseModelDesc.h"
+#include "VolField/Description/DensityOffsetDesc.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +331,44 @@ TEST_F(ModelOnCube, ALatticeWithATextureShowsBothInAMovedAndTurnedOccurrence) {
     EXPECT_GT(carved, 10.0);
     EXPECT_GT(volumeAbove(*textured, band), 0.2 * side * side * (side - band)) << "the lattice is still there";
     RecordProperty("carvedFromTheLattice", std::to_string(carved));
+}
+
+TEST_F(ModelOnCube, AClearanceKeepsTheTextureAwayFromItsGeometryAndChangesNothingElse) {
+    makeModel(BodyKind::Solid);
+    textureTop(1, BodyKind::Solid);
+    const double size = elementSizeOfSide(128);
+    const auto textured = Converter(*m_model).indexedMeshFromModelAdvanced(size);
+    ASSERT_TRUE(textured);
+
+    // A peg through the middle of the top face: within 1 mm of it no texture, blending back over half a millimetre.
+    const Zo::ObjectPath peg = addBlock({9, 9, 19}, {11, 11, 21});
+    DensityOffsetDesc clearance(1.0, 0.5, DensityOffsetDesc::Cosine, 1.0, DensityOffsetDesc::TextureClearance, false,
+                                false, {GeomRefDesc(peg, "", "")});
+    ASSERT_TRUE(GraphMutators::addDensityOffset(m_context, clearance));
+    ASSERT_TRUE(m_model->onGraphChanged(false, false));
+    const auto cleared = Converter(*m_model).indexedMeshFromModelAdvanced(size);
+    ASSERT_TRUE(cleared);
+    const auto report = checkMesh(*cleared);
+    ASSERT_TRUE(isWatertight(report)) << report;
+
+    // Vertices carved below the top face, about the peg and well away from it.
+    const auto carved = [&](const IndexedMesh& mesh, double nearest, double farthest) {
+        std::size_t count = 0;
+        for (std::uint32_t v = 0; v < mesh.vertexCount(); ++v) {
+            float p[3];
+            mesh.getVertex(v, p);
+            // How far the vertex lies from the peg, across the face.
+            const double dx = std::max({9.0 - p[0], p[0] - 11.0, 0.0}), dy = std::max({9.0 - p[1], p[1] - 11.0, 0.0});
+            const double away = std::hypot(dx, dy);
+            count += p[2] < side - 0.01f && !onAnUntexturedFace(p) && away >= nearest && away < farthest;
+        }
+        return count;
+    };
+    EXPECT_GT(carved(*textured, 0, 0.9), 20u) << "the texture reached the middle before";
+    EXPECT_EQ(carved(*cleared, 0, 0.9), 0u) << "within the clearance the top face is left whole";
+    const double beyond = 1.5 + 2 * size;
+    EXPECT_EQ(carved(*cleared, beyond, 100), carved(*textured, beyond, 100)) << "beyond it, nothing changed";
+    EXPECT_GT(carved(*textured, beyond, 100), 100u);
 }
 
 TEST_F(ModelOnCube, AFullDensityGivesTheBodyItself) {
