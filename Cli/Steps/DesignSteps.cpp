@@ -1,6 +1,7 @@
 // The steps that open, save and step back through a design.
 #include "Cli/Session.h"
 #include "Cli/Step.h"
+#include "Cli/Steps/ModelSteps.h"
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/Body/Body.h"
@@ -205,8 +206,12 @@ private:
 const std::vector<StepKind>& stepKinds() {
     static const std::vector<StepKind> kinds{
         {"open", "opens a design, or adds the bodies of a file", [] { return std::make_unique<OpenStep>(); }},
+        {"lattice", "fills a body with a lattice: Create Volumetric Lattice", makeLatticeStep},
+        {"mesh", "turns a body's model into a mesh body: Volumetric Model To Mesh", makeMeshStep},
+        {"set", "changes a parameter of a volumetric feature, and recomputes", makeSetStep},
         {"undo", "takes back the last step of this run", [] { return std::make_unique<HistoryStep>(false); }},
         {"redo", "brings back the last step undone", [] { return std::make_unique<HistoryStep>(true); }},
+        {"tree", "prints the timeline with parameters and statuses, and the bodies", makeTreeStep},
         {"save", "saves the design, or its visible geometry as a mesh", [] { return std::make_unique<SaveStep>(); }},
     };
     return kinds;

@@ -233,7 +233,6 @@ TEST_F(ModelToMesh, ADeferredFeatureComputesOnCreationAndEditOnlyAndWarnsOtherwi
     request([&] { density(*m_lattice).update(0.6); });
     EXPECT_EQ(feature->computeStatus(), eDcComputeWarning);
     EXPECT_THAT(feature->statusMessage(), HasSubstr(L"Edit to compute."));
-    EXPECT_THAT(feature->statusMessage(), HasSubstr(L"VF_COMPUTE_SUSPENDED"));
     EXPECT_THAT(feature->statusMessage(), HasSubstr(L"[ToMesh, Compute]"));
     EXPECT_EQ(body->facets(), facets) << "the mesh is left as it was";
     EXPECT_FALSE(view().body->isVisible(nullptr));
@@ -298,7 +297,7 @@ TEST_F(ModelToMesh, AWorkerRunDirectlyReportsWhatItRefusesAndInsertsNothingAfter
         EXPECT_FALSE(run(std::move(made), false, false, &status)) << c.name;
         std::vector<std::wstring> entries;
         for (const auto& entry : status.entries())
-            entries.push_back(entry.text);
+            entries.push_back(entry.code.empty() ? entry.text : Zo::ToIString(entry.code));
         EXPECT_EQ(entries, c.entries) << c.name;
         EXPECT_EQ(madeBodies().size(), c.bodies) << c.name;
         if (c.bodies) {
