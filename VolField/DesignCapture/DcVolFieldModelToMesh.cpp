@@ -4,6 +4,7 @@
 #include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "VolField/AddIn/VolFieldErrors.h"
+#include "VolField/AddIn/VolFieldUIResources.h"
 #include "VolField/DesignCapture/DcHelpers.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
 #include "VolField/Workers/FailureReport.h"
@@ -58,6 +59,10 @@ void DcVolFieldModelToMesh::takeSettings(const VolFieldModelToMeshWorker& worker
     // A creation or an edit computes once even when the feature defers its computes.
     m_computeNextTime = true;
     m_cachedLastPreviewMesh = worker.getCachedLastPreviewMesh();
+}
+
+std::wstring DcVolFieldModelToMesh::timelineIconPath() const {
+    return iconSetVolFieldToMesh()->localPath(false) + L"/16x16.png";
 }
 
 void DcVolFieldModelToMesh::compute(Zo::Status& status) {

@@ -35,6 +35,8 @@ public:
     /// The path of the body that the feature made; empty, with a message, when there is none.
     Zo::ObjectPath getCreatedMeshBodyPath(Zo::Status& status) const;
 
+    std::wstring timelineIconPath() const override;
+
     void compute(Zo::Status& status) override;
     void featureToWorker(VolFieldWorkerBase* worker) const override;
     /// Also the edit of the feature. A worker without a model leaves the feature's references as they are.

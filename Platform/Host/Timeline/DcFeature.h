@@ -45,6 +45,9 @@ public:
     /// The features shown as part of this one, in timeline order.
     std::vector<DcFeature*> getOrderedFeaturesForRepresentedMembers() const;
 
+    /// The picture that the timeline shows for the feature; empty for none.
+    virtual std::wstring timelineIconPath() const { return {}; }
+
     /// True for a feature that changes solids of the modeller, whose later features on the same bodies follow it.
     virtual bool needJVNModelTransaction() const { return false; }
 

@@ -101,6 +101,10 @@ TEST_F(ModelToMesh, MeshesTheLatticeIntoOneWatertightBodyThatEachRecomputeReplac
     ASSERT_TRUE(feature);
     EXPECT_EQ(feature->computeStatus(), eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
     EXPECT_EQ(feature->name(), L"Volumetric Model To Mesh");
+    for (const Za::DesignCapture::DcFeature* shown : {static_cast<Za::DesignCapture::DcFeature*>(feature.get()),
+                                                      static_cast<Za::DesignCapture::DcFeature*>(m_lattice.get())})
+        EXPECT_TRUE(std::filesystem::is_regular_file(shown->timelineIconPath()))
+            << Zo::toUtf8(shown->timelineIconPath());
     const std::vector<MeshBody*> bodies = madeBodies();
     ASSERT_EQ(bodies.size(), 1u);
     const Zo::StrongRef<MeshBody> body = bodies.front();
