@@ -16,6 +16,8 @@
 #include "Platform/Host/Design/DesignAssetType.h"
 #include "Platform/Host/MeshBody/MeshBody.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <sstream>
@@ -29,7 +31,10 @@ volatile std::sig_atomic_t interruptRequested = 0;
 extern "C" void onInterrupt(int) {
     interruptRequested = 1;
     Zo::OperationInterrupter::setCanceled(true);
-    // A second Ctrl-C ends the program at once.
+    // Work that cannot be stopped part way ends its step first; a second Ctrl-C ends the program at once, and a file
+    // being written is then left as it was, since it is replaced only once complete.
+    static constexpr char notice[] = "\nvolfield: stopping after this step; press Ctrl-C again to stop at once.\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, notice, sizeof notice - 1);
     std::signal(SIGINT, SIG_DFL);
 }
 

@@ -13,6 +13,7 @@
 #include "Platform/Modeller/JVNInterface.h"
 #include "Platform/Translation/MeshFiles.h"
 #include "VolField/Mesh/IndexedMeshBuilder.h"
+#include "VolField/Model/VolFieldModel.h"
 
 #include <CLI/CLI.hpp>
 
@@ -153,6 +154,12 @@ public:
             session.result("saved " + m_file.string());
             return true;
         }
+        // A model shows in a mesh file only once it is meshed.
+        for (const DesignBody& body : session.bodies())
+            if (const auto* toggle = dynamic_cast<const Zo::CommonData::IVisibilityToggle*>(body.body);
+                toggle && toggle->isVisible(nullptr) && ZaVF::VolFieldModel::getVolFieldModelForBody(body.body))
+                session.message("warning: '" + body.name + "' holds a volumetric model that is not meshed, so " +
+                                m_file.string() + " gets the plain body. Add a 'mesh' step before 'save'.");
         KLV::MeshData mesh;
         Za::BrevantComponent& root = session.rootComponent();
         for (Zo::BREP::Body* body : root.bodies()->allBodies())
