@@ -7,6 +7,8 @@
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "VolField/DesignCapture/DcHelpers.h"
 
+#include <algorithm>
+
 namespace ZaVF::DesignCapture {
 namespace {
 
@@ -149,6 +151,27 @@ void DcVolFieldBase::getPredecessors(DcDependencies& dependencies) const {
         dependencies.add(m_volModelRef.get(), eDcDependencyInput);
     dependencies.add(m_boundaryBodyRef.get(), eDcDependencyInput);
     addVolFieldPredecessors(dependencies);
+    addNonVolumetricPredecessorsForBoundaryBody(dependencies);
+}
+
+void DcVolFieldBase::addNonVolumetricPredecessorsForBoundaryBody(DcDependencies& dependencies) const {
+    const Za::DesignCapture::DcDesignFragment* fragment = designFragment();
+    if (!fragment)
+        return;
+    const auto& features = fragment->creationOrderFeatures().getAll();
+    // Nearest first, as the other walks go.
+    auto self = std::ranges::find(features, this, &Zo::PassiveRef<DcFeature>::get);
+    while (self != features.begin())
+        if (DcFeature* feature = (--self)->get(); feature && isABrepSuccessor(*feature))
+            dependencies.add(feature, Za::DesignCapture::eDcDependencyBrepSequence);
+}
+
+bool DcVolFieldBase::isABrepSuccessor(DcFeature& feature) const {
+    if (!m_bodyCache || !feature.needJVNModelTransaction())
+        return false;
+    std::vector<Zo::ObjectPath> paths;
+    feature.getEntityObjectPaths({}, paths);
+    return std::ranges::any_of(paths, [&](const Zo::ObjectPath& path) { return path.leaf() == m_bodyCache.get(); });
 }
 
 void DcVolFieldBase::addVolFieldPredecessors(DcDependencies& dependencies) const {

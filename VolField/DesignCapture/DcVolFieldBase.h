@@ -100,6 +100,10 @@ private:
     };
     void predecessorHelper(Za::DesignCapture::DcDependencies& dependencies, const Walk& walk) const;
     void addVolFieldPredecessors(Za::DesignCapture::DcDependencies& dependencies) const;
+    /// The solid-modelling features before this one that made or changed its boundary body.
+    void addNonVolumetricPredecessorsForBoundaryBody(Za::DesignCapture::DcDependencies& dependencies) const;
+    /// True for a feature that works on the modeller's solids and made or changed the cached boundary body.
+    bool isABrepSuccessor(Za::DesignCapture::DcFeature& feature) const;
     bool isOnSameModel(const DcVolFieldBase& other) const { return m_modelCache && m_modelCache == other.m_modelCache; }
     bool isOnSameBody(const DcVolFieldBase& other) const { return m_bodyCache && m_bodyCache == other.m_bodyCache; }
     /// The later features of the root fragment that are volumetric and pass `matches`.

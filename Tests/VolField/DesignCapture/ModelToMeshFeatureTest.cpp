@@ -6,6 +6,7 @@
 #include "Platform/Host/DataModel/UndoHistory.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcMeshBodyBaseFeature.h"
+#include "Platform/Modeller/JVNInterface.h"
 #include "Tests/Support/MeshCheck.h"
 #include "Tests/VolField/DesignCapture/LatticeFeatureFixture.h"
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
@@ -138,6 +139,23 @@ TEST_F(ModelToMesh, MeshesTheLatticeIntoOneWatertightBodyThatEachRecomputeReplac
     EXPECT_EQ(cornersOf(fresh), cornersOf(edited));
     EXPECT_EQ(fresh.triangleCount(), edited.triangleCount());
     EXPECT_NEAR(Testing::checkMesh(fresh).volume, Testing::checkMesh(edited).volume, 1e-9 * denser.volume);
+}
+
+TEST_F(ModelToMesh, AChangedBodyRecomputesTheLatticeAndItsMeshAndNothingElse) {
+    const auto other = createLattice(gyroid(view().meshBodyPath(), 0.3, 2));
+    ASSERT_TRUE(other && mesh());
+    const std::string otherState = modelOf(view().meshBody)->persistedState();
+    const Zo::StrongRef<MeshBody> body = madeBodies().at(0);
+    const Testing::MeshReport before = reportOf(*body);
+
+    request([&] { view().body->setSolid(Zo::JVNInterface::createBlock(0, 5)); });
+    EXPECT_EQ(m_lattice->computeStatus(), eDcComputeOk) << Zo::toUtf8(m_lattice->statusMessage());
+    ASSERT_EQ(madeBodies(), std::vector<MeshBody*>{body.get()});
+    const Testing::MeshReport after = reportOf(*body);
+    EXPECT_TRUE(Testing::isWatertight(after)) << after;
+    EXPECT_LE(after.max[0], 5.001f) << "the mesh follows the smaller body";
+    EXPECT_LT(after.volume, 0.5 * before.volume);
+    EXPECT_EQ(modelOf(view().meshBody)->persistedState(), otherState) << "the other body's lattice did not compute";
 }
 
 TEST_F(ModelToMesh, RollsSuppressesAndDeletesItsBodyWithTheTimeline) {
