@@ -204,7 +204,9 @@ public:
     void configure(CLI::App& app) override {
         app.add_option("--body", m_body, "the body to fill, by name; the first body by default");
         app.add_option("--cell", m_cell, "the unit cell: " + cellNames())->capture_default_str();
-        app.add_option("--formula", m_formula, "a cell of its own: a formula in x, y and z, solid where above 0.5");
+        app.add_option(
+            "--formula", m_formula,
+            "a cell of its own: a formula in x, y and z over the unit cell, 1 at its core and 0 farthest from it");
         app.add_option("--cell-body", m_cellBody, "a cell of its own: a body of the design, by name");
         app.add_option("--size", m_size, "the cell size in mm, S or X,Y,Z")->capture_default_str();
         app.add_option("--density", m_density, "the share of each cell that is solid, from 0 to 1")

@@ -43,6 +43,7 @@ struct MeshSettings {
     bool defer = false;
     bool removeSmall = false;
     double threshold = 0.02;
+    bool removeModel = false;
 };
 
 class ModelToMesh : public LatticeFeature {
@@ -69,8 +70,8 @@ protected:
             return made;
         const double size = VolFieldModelToMeshConverter::elementSizeForSideResolution(
             *model, settings.side, VolFieldModelToMeshConverter::GeometricMean);
-        made->set(model->getModelObjectPath(), size, settings.advanced, false, settings.defer, settings.removeSmall,
-                  settings.threshold, {});
+        made->set(model->getModelObjectPath(), size, settings.advanced, settings.removeModel, settings.defer,
+                  settings.removeSmall, settings.threshold, {});
         return made;
     }
 
@@ -188,6 +189,29 @@ TEST_F(ModelToMesh, RollsSuppressesAndDeletesItsBodyWithTheTimeline) {
     EXPECT_TRUE(view().body->isVisible(nullptr));
     EXPECT_EQ(timeline().creationOrderFeatures().getAll().size(), 1u) << "the body's own feature went with it";
     EXPECT_EQ(m_lattice->computeStatus(), eDcComputeOk);
+}
+
+TEST_F(ModelToMesh, WithTheRemoveSwitchItHoldsTheModelOutOfTheDesignUntilRolledBack) {
+    const Zo::StrongRef<VolFieldModel> model = modelOf(view().body);
+    const Zo::StrongRef<DcVolFieldModelToMesh> feature = mesh({.removeModel = true});
+    ASSERT_TRUE(feature);
+    EXPECT_EQ(feature->computeStatus(), eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
+    EXPECT_FALSE(modelOf(view().body)) << "the model left the design";
+    EXPECT_EQ(feature->getOwnedVolFieldModel(), model);
+    EXPECT_EQ(madeBodies().size(), 1u);
+
+    request([&] { timeline().moveTimelineEnd(1); });
+    EXPECT_EQ(modelOf(view().body), model) << "the same model is back";
+    EXPECT_FALSE(feature->getOwnedVolFieldModel());
+    request([&] { timeline().moveTimelineEnd(3); });
+    EXPECT_FALSE(modelOf(view().body));
+    EXPECT_EQ(feature->getOwnedVolFieldModel(), model);
+
+    request([&] { density(*m_lattice).update(0.6); });
+    EXPECT_EQ(m_lattice->computeStatus(), eDcComputeOk) << Zo::toUtf8(m_lattice->statusMessage());
+    EXPECT_EQ(feature->computeStatus(), eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
+    EXPECT_EQ(madeBodies().size(), 1u);
+    EXPECT_EQ(feature->getOwnedVolFieldModel(), model);
 }
 
 TEST_F(ModelToMesh, SavedOpenedUndoneAndRedoneItStillReplacesItsOwnBody) {
