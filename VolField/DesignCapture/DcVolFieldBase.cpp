@@ -6,6 +6,7 @@
 #include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "VolField/DesignCapture/DcHelpers.h"
+#include "VolField/Model/VolFieldModelsRoot.h"
 
 #include <algorithm>
 
@@ -46,6 +47,25 @@ Zo::ObjectPath DcVolFieldBase::targetOf(const Zo::StrongRef<Za::ET::ModelDataRef
     if (reference)
         reference->getTargetObjectPath(path);
     return path;
+}
+
+bool DcVolFieldBase::putModelBack(Za::BrevantComponent* component, const Zo::StrongRef<VolFieldModel>& model,
+                                  const FailureReport& report) {
+    if (!component) {
+        report.fail(L"Failed to find component.");
+        return false;
+    }
+    const Zo::StrongRef<VolFieldModelsRoot> root = VolFieldModelsRoot::ensure(component);
+    if (!root) {
+        report.fail(L"Failed to create parent models.");
+        return false;
+    }
+    const unsigned count = root->getVolFieldModelCount();
+    root->addChild(model);
+    if (root->getVolFieldModelCount() == count + 1)
+        return true;
+    report.fail(L"Failed to restore model.");
+    return false;
 }
 
 Zo::ObjectPath DcVolFieldBase::getVolFieldModelPath(Zo::Status& status) const {

@@ -10,6 +10,7 @@
 #include "Platform/Host/Timeline/ModelDataRef.h"
 #include "VolField/AddIn/VolFieldPersisted.h"
 #include "VolField/Model/VolFieldModel.h"
+#include "VolField/Workers/FailureReport.h"
 
 #include <vector>
 
@@ -81,6 +82,10 @@ protected:
     void invalidateDownstreamFeaturesForModel();
     void invalidateDownstreamFeaturesForBoundaryBody();
 
+    /// Puts a model that the feature held back under the component's models root, made when missing; false, with the
+    /// failure reported, when the model does not join it.
+    static bool putModelBack(Za::BrevantComponent* component, const Zo::StrongRef<VolFieldModel>& model,
+                             const FailureReport& report);
     /// The target path of a reference; empty when it is null or its target is gone.
     static Zo::ObjectPath targetOf(const Zo::StrongRef<Za::ET::ModelDataRef>& reference);
     const Zo::StrongRef<Za::ET::ModelDataRef>& boundaryBodyRef() const { return m_boundaryBodyRef; }

@@ -106,16 +106,8 @@ void DcVolFieldModelToMesh::rollBackwards(Zo::Status& status, Za::DcServer::DcRo
     }
     const FailureReport report(status, L"[ToMesh, Roll Backwards]");
     auto* component = dynamic_cast<Za::BrevantComponent*>(designFragment() ? designFragment()->parent() : nullptr);
-    if (!component)
-        return report.fail(L"Failed to find component.");
-    const Zo::StrongRef<VolFieldModelsRoot> root = VolFieldModelsRoot::ensure(component);
-    if (!root)
-        return report.fail(L"Failed to create parent models.");
-    const unsigned count = root->getVolFieldModelCount();
-    root->addChild(m_ownedVFModel);
-    if (root->getVolFieldModelCount() != count + 1)
-        return report.fail(L"Failed to restore model.");
-    m_ownedVFModel = nullptr;
+    if (putModelBack(component, m_ownedVFModel, report))
+        m_ownedVFModel = nullptr;
 }
 
 void DcVolFieldModelToMesh::rollForwards(Zo::Status& status, Za::DcServer::DcRollContext& /*context*/) {
