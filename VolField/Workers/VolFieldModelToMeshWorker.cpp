@@ -113,8 +113,8 @@ HBQ::MESH* VolFieldModelToMeshWorker::meshOf(VolFieldModel& model, VolFieldModel
         size > 0 ? double(VolFieldModelToMeshConverter::sideResolutionForElementSize(model, size, geometricMean)) : 0.0;
     if (!(side >= minimumSide && side <= maximumSide)) {
         Za::BrevantErrorInterface::addWarning(report.status(), ErrorCode::ElementSizeOutOfRange);
-        const double clamped = std::max(std::min(side >= maximumSide ? maximumSide : side, maximumSide), minimumSide);
-        size = VolFieldModelToMeshConverter::elementSizeForSideResolution(model, clamped, geometricMean);
+        size = VolFieldModelToMeshConverter::elementSizeForSideResolution(
+            model, std::clamp(side, minimumSide, maximumSide), geometricMean);
     }
     if (mesh)
         return mesh;
