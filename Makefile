@@ -2,7 +2,7 @@ JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.cpp')
 CTEST = ctest --output-on-failure --no-tests=error --parallel $(JOBS)
 
-.PHONY: all packages test sanitize threads bench format check-format clean
+.PHONY: all packages example test sanitize threads bench format check-format clean
 
 all: packages
 	@test -f build/build.ninja || cmake --preset release
@@ -10,6 +10,16 @@ all: packages
 
 packages:
 	@scripts/install-packages
+
+# The first thing to try: the example bracket filled with a gyroid lattice, as a mesh to print.
+EXAMPLE = build/bin/volfield open Examples/bracket.step lattice --cell gyroid --size 6 --density 0.35 mesh \
+	save build/example/bracket.3mf
+
+example: all
+	@mkdir -p build/example
+	@echo '$(EXAMPLE)'
+	@$(EXAMPLE)
+	@echo 'The lattice is in build/example/bracket.3mf.'
 
 test: all
 	$(CTEST) --test-dir build

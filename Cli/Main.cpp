@@ -26,12 +26,14 @@ int main(int argc, char** argv) {
     try {
         Cli::Session session;
         for (const auto& step : line.steps) {
-            if (!step->run(session))
-                return StepFailed;
+            const bool done = step->run(session);
+            // A step that Ctrl-C stopped fails as well: the run ends as interrupted.
             if (Cli::Session::interrupted()) {
                 session.message("interrupted; no file is left half written.");
                 return Interrupted;
             }
+            if (!done)
+                return StepFailed;
         }
     } catch (const std::exception& error) {
         std::cerr << "volfield: " << error.what() << std::endl;

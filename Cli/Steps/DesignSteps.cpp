@@ -1,6 +1,7 @@
 // The steps that open, save and step back through a design.
 #include "Cli/Session.h"
 #include "Cli/Step.h"
+#include "Cli/Steps/ModelSteps.h"
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/Body/Body.h"
@@ -12,6 +13,7 @@
 #include "Platform/Modeller/JVNInterface.h"
 #include "Platform/Translation/MeshFiles.h"
 #include "VolField/Mesh/IndexedMeshBuilder.h"
+#include "VolField/Model/VolFieldModel.h"
 
 #include <CLI/CLI.hpp>
 
@@ -152,6 +154,12 @@ public:
             session.result("saved " + m_file.string());
             return true;
         }
+        // A model shows in a mesh file only once it is meshed.
+        for (const DesignBody& body : session.bodies())
+            if (const auto* toggle = dynamic_cast<const Zo::CommonData::IVisibilityToggle*>(body.body);
+                toggle && toggle->isVisible(nullptr) && ZaVF::VolFieldModel::getVolFieldModelForBody(body.body))
+                session.message("warning: '" + body.name + "' holds a volumetric model that is not meshed, so " +
+                                m_file.string() + " gets the plain body. Add a 'mesh' step before 'save'.");
         KLV::MeshData mesh;
         Za::BrevantComponent& root = session.rootComponent();
         for (Zo::BREP::Body* body : root.bodies()->allBodies())
@@ -205,8 +213,12 @@ private:
 const std::vector<StepKind>& stepKinds() {
     static const std::vector<StepKind> kinds{
         {"open", "opens a design, or adds the bodies of a file", [] { return std::make_unique<OpenStep>(); }},
+        {"lattice", "fills a body with a lattice: Create Volumetric Lattice", makeLatticeStep},
+        {"mesh", "turns a body's model into a mesh body: Volumetric Model To Mesh", makeMeshStep},
+        {"set", "changes a parameter of a volumetric feature, and recomputes", makeSetStep},
         {"undo", "takes back the last step of this run", [] { return std::make_unique<HistoryStep>(false); }},
         {"redo", "brings back the last step undone", [] { return std::make_unique<HistoryStep>(true); }},
+        {"tree", "prints the timeline with parameters and statuses, and the bodies", makeTreeStep},
         {"save", "saves the design, or its visible geometry as a mesh", [] { return std::make_unique<SaveStep>(); }},
     };
     return kinds;

@@ -59,13 +59,112 @@ TEST_F(Program, TurnsAStepFileIntoAWatertightMeshAndADesignThatOpensAgain) {
     EXPECT_TRUE(fs::exists(file("again.3mf")));
 }
 
+/// The bracket's mesh, as a binary STL that a test can alter.
+void writeStl(const fs::path& path, const KLV::MeshData& mesh) {
+    std::string error;
+    ASSERT_TRUE(KLV::writeMeshFile(path, mesh, error)) << error;
+}
+
+Testing::MeshReport reportOf(const fs::path& path) {
+    std::string error;
+    const auto mesh = KLV::readMeshFile(path, error);
+    EXPECT_TRUE(mesh) << error;
+    return mesh ? Testing::checkMesh(Testing::MeshView(mesh->positions, mesh->triangles)) : Testing::MeshReport{};
+}
+
+TEST_F(Program, FillsAStepBodyWithALatticeAndSavesAPrintableMesh) {
+    const Outcome run = volfield("open Examples/bracket.step lattice --cell gyroid --size 6 --density 0.35 mesh --side "
+                                 "64 save " +
+                                 file("bracket.3mf").string() + " save " + file("bracket.stl").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("lattice: gyroid cells of 6 mm at density 0.35 in 'bracket'"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("triangles, volume"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("% of 'bracket', "), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(file("bracket.3mf")));
+    const Testing::MeshReport report = reportOf(file("bracket.stl"));
+    EXPECT_TRUE(Testing::isWatertight(report)) << report;
+    // A gyroid at 0.35 leaves about a third of the bracket's 31422 mm3, which only the lattice, not the body, gives.
+    EXPECT_GT(report.volume, 0.25 * 31422.4);
+    EXPECT_LT(report.volume, 0.45 * 31422.4);
+}
+
+TEST_F(Program, FillsAMeshBodyAndTheMeshFollowsAChangedParameterAsAFreshDesignDoes) {
+    ASSERT_EQ(volfield("open Examples/bracket.step save " + file("bracket.stl").string()).status, 0);
+    const std::string open = "open " + file("bracket.stl").string();
+    const Outcome edited = volfield(open + " lattice --cell octet --size 8 --density 0.3 mesh --side 48 save " +
+                                    file("first.vfd").string() + " set 1.ConstantDensity=0.4 save " +
+                                    file("edited.stl").string() + " tree");
+    ASSERT_EQ(edited.status, 0) << edited.output;
+    EXPECT_NE(edited.output.find("1 Create Volumetric Lattice: ok"), std::string::npos) << edited.output;
+    EXPECT_NE(edited.output.find("ConstantDensity 0.4, SizeX 8 mm"), std::string::npos) << edited.output;
+    EXPECT_NE(edited.output.find("2 Volumetric Model To Mesh (with Mesh Body): ok"), std::string::npos)
+        << edited.output;
+    const Outcome fresh = volfield(open + " lattice --cell octet --size 8 --density 0.4 mesh --side 48 save " +
+                                   file("fresh.stl").string());
+    ASSERT_EQ(fresh.status, 0) << fresh.output;
+    const Testing::MeshReport a = reportOf(file("edited.stl")), b = reportOf(file("fresh.stl"));
+    EXPECT_TRUE(Testing::isWatertight(a)) << a;
+    EXPECT_EQ(a.triangles, b.triangles);
+    EXPECT_NEAR(a.volume, b.volume, 1e-6 * b.volume);
+
+    // Opened again, the design recomputes its mesh body in place, and undo takes the change back.
+    const Outcome reopened = volfield("open " + file("first.vfd").string() +
+                                      " set 1.ConstantDensity=0.4 tree undo "
+                                      "save " +
+                                      file("undone.stl").string() + " tree");
+    ASSERT_EQ(reopened.status, 0) << reopened.output;
+    EXPECT_EQ(reopened.output.find("Mesh 2"), std::string::npos) << "no second mesh body: " << reopened.output;
+    const Testing::MeshReport undone = reportOf(file("undone.stl"));
+    EXPECT_LT(undone.volume, 0.9 * a.volume) << "the mesh of density 0.3 is back";
+}
+
+TEST_F(Program, SaysWhatToChangeForABodyItCannotFillAndTouchesNoFile) {
+    std::string error;
+    ASSERT_EQ(volfield("open Examples/bracket.step save " + file("bracket.stl").string()).status, 0);
+    auto mesh = KLV::readMeshFile(file("bracket.stl"), error);
+    ASSERT_TRUE(mesh) << error;
+    KLV::MeshData open = *mesh;
+    open.triangles.resize(open.triangles.size() - 3);
+    writeStl(file("open.stl"), open);
+    KLV::MeshData insideOut = *mesh;
+    for (std::size_t t = 0; t < insideOut.triangles.size(); t += 3)
+        std::swap(insideOut.triangles[t + 1], insideOut.triangles[t + 2]);
+    writeStl(file("inside-out.stl"), insideOut);
+    std::ofstream(file("kept.stl")) << "solid kept\nendsolid kept\n";
+    const auto kept = fs::file_size(file("kept.stl"));
+
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* says;
+    };
+    const std::string save = " save " + file("kept.stl").string();
+    for (const Case& c : {
+             Case{"open " + file("open.stl").string() + " lattice mesh", 1, "it is open or inside out. Mend it"},
+             Case{"open " + file("inside-out.stl").string() + " lattice mesh", 1, "it is open or inside out"},
+             Case{"open Examples/bracket.step lattice --body plate", 1, "Give one of 'bracket' to --body"},
+             Case{"lattice", 1, "Open a STEP or mesh file first"},
+             Case{"open Examples/bracket.step mesh", 1, "Add a 'lattice' step before 'mesh'"},
+             Case{"open Examples/bracket.step lattice --density 1.4", 2, "give a number from 0 to 1"},
+             Case{"open Examples/bracket.step lattice --cell diamond", 2, "Give one of gyroid, schwarz-d"},
+             Case{"open Examples/bracket.step lattice lattice", 1, "or give another body with --body"},
+             Case{"open Examples/bracket.step lattice set 1.ConstantDensity=1.5", 1, "a value within its range"},
+         }) {
+        const Outcome run = volfield(c.arguments + save);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+    EXPECT_EQ(fs::file_size(file("kept.stl")), kept);
+}
+
 TEST_F(Program, RefusesABadLineBeforeAnyStepRunsAndTouchesNoFile) {
     struct Case {
         const char* arguments;
         const char* says;
     };
     const std::string save = " save " + file("never.stl").string();
-    for (const Case& c : {Case{"lattice", "is not a step"}, Case{"open --hidden", "FILE is required"},
+    for (const Case& c : {Case{"latice", "is not a step"}, Case{"open --hidden", "FILE is required"},
                           Case{"open notes.txt", "give a .vfd, .step"},
                           Case{"open Examples/bracket.step save out.doc", "cannot save"}}) {
         const Outcome run =

@@ -6,6 +6,9 @@
 #include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "VolField/DesignCapture/DcHelpers.h"
+#include "VolField/Model/VolFieldModelsRoot.h"
+
+#include <algorithm>
 
 namespace ZaVF::DesignCapture {
 namespace {
@@ -44,6 +47,25 @@ Zo::ObjectPath DcVolFieldBase::targetOf(const Zo::StrongRef<Za::ET::ModelDataRef
     if (reference)
         reference->getTargetObjectPath(path);
     return path;
+}
+
+bool DcVolFieldBase::putModelBack(Za::BrevantComponent* component, const Zo::StrongRef<VolFieldModel>& model,
+                                  const FailureReport& report) {
+    if (!component) {
+        report.fail(L"Failed to find component.");
+        return false;
+    }
+    const Zo::StrongRef<VolFieldModelsRoot> root = VolFieldModelsRoot::ensure(component);
+    if (!root) {
+        report.fail(L"Failed to create parent models.");
+        return false;
+    }
+    const unsigned count = root->getVolFieldModelCount();
+    root->addChild(model);
+    if (root->getVolFieldModelCount() == count + 1)
+        return true;
+    report.fail(L"Failed to restore model.");
+    return false;
 }
 
 Zo::ObjectPath DcVolFieldBase::getVolFieldModelPath(Zo::Status& status) const {
@@ -149,6 +171,27 @@ void DcVolFieldBase::getPredecessors(DcDependencies& dependencies) const {
         dependencies.add(m_volModelRef.get(), eDcDependencyInput);
     dependencies.add(m_boundaryBodyRef.get(), eDcDependencyInput);
     addVolFieldPredecessors(dependencies);
+    addNonVolumetricPredecessorsForBoundaryBody(dependencies);
+}
+
+void DcVolFieldBase::addNonVolumetricPredecessorsForBoundaryBody(DcDependencies& dependencies) const {
+    const Za::DesignCapture::DcDesignFragment* fragment = designFragment();
+    if (!fragment)
+        return;
+    const auto& features = fragment->creationOrderFeatures().getAll();
+    // Nearest first, as the other walks go.
+    auto self = std::ranges::find(features, this, &Zo::PassiveRef<DcFeature>::get);
+    while (self != features.begin())
+        if (DcFeature* feature = (--self)->get(); feature && isABrepSuccessor(*feature))
+            dependencies.add(feature, Za::DesignCapture::eDcDependencyBrepSequence);
+}
+
+bool DcVolFieldBase::isABrepSuccessor(DcFeature& feature) const {
+    if (!m_bodyCache || !feature.needJVNModelTransaction())
+        return false;
+    std::vector<Zo::ObjectPath> paths;
+    feature.getEntityObjectPaths({}, paths);
+    return std::ranges::any_of(paths, [&](const Zo::ObjectPath& path) { return path.leaf() == m_bodyCache.get(); });
 }
 
 void DcVolFieldBase::addVolFieldPredecessors(DcDependencies& dependencies) const {

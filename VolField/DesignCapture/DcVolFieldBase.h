@@ -10,6 +10,7 @@
 #include "Platform/Host/Timeline/ModelDataRef.h"
 #include "VolField/AddIn/VolFieldPersisted.h"
 #include "VolField/Model/VolFieldModel.h"
+#include "VolField/Workers/FailureReport.h"
 
 #include <vector>
 
@@ -81,6 +82,10 @@ protected:
     void invalidateDownstreamFeaturesForModel();
     void invalidateDownstreamFeaturesForBoundaryBody();
 
+    /// Puts a model that the feature held back under the component's models root, made when missing; false, with the
+    /// failure reported, when the model does not join it.
+    static bool putModelBack(Za::BrevantComponent* component, const Zo::StrongRef<VolFieldModel>& model,
+                             const FailureReport& report);
     /// The target path of a reference; empty when it is null or its target is gone.
     static Zo::ObjectPath targetOf(const Zo::StrongRef<Za::ET::ModelDataRef>& reference);
     const Zo::StrongRef<Za::ET::ModelDataRef>& boundaryBodyRef() const { return m_boundaryBodyRef; }
@@ -100,6 +105,10 @@ private:
     };
     void predecessorHelper(Za::DesignCapture::DcDependencies& dependencies, const Walk& walk) const;
     void addVolFieldPredecessors(Za::DesignCapture::DcDependencies& dependencies) const;
+    /// The solid-modelling features before this one that made or changed its boundary body.
+    void addNonVolumetricPredecessorsForBoundaryBody(Za::DesignCapture::DcDependencies& dependencies) const;
+    /// True for a feature that works on the modeller's solids and made or changed the cached boundary body.
+    bool isABrepSuccessor(Za::DesignCapture::DcFeature& feature) const;
     bool isOnSameModel(const DcVolFieldBase& other) const { return m_modelCache && m_modelCache == other.m_modelCache; }
     bool isOnSameBody(const DcVolFieldBase& other) const { return m_bodyCache && m_bodyCache == other.m_bodyCache; }
     /// The later features of the root fragment that are volumetric and pass `matches`.

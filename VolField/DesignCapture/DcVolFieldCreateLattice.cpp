@@ -5,6 +5,7 @@
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/ParameterSection.h"
 #include "VolField/AddIn/VolFieldErrors.h"
+#include "VolField/AddIn/VolFieldUIResources.h"
 
 #include <algorithm>
 
@@ -46,6 +47,10 @@ DcVolFieldCreateLattice::makeFromWorker(const VolFieldCreateLatticeWorker& worke
     feature->m_migratedCachedRefs = worker.migratedCachedRefs();
     feature->postCreation();
     return feature;
+}
+
+std::wstring DcVolFieldCreateLattice::timelineIconPath() const {
+    return iconSetVolFieldCreateLattice()->localPath(false) + L"/16x16.png";
 }
 
 void DcVolFieldCreateLattice::compute(Zo::Status& status) {

@@ -33,6 +33,8 @@ public:
         return m_dcDensityOffsetDescs;
     }
 
+    std::wstring timelineIconPath() const override;
+
     void compute(Zo::Status& status) override;
     void featureToWorker(VolFieldWorkerBase* worker) const override;
     void workerToFeature(const VolFieldWorkerBase* worker) override;

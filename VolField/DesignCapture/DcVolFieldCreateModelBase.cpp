@@ -58,16 +58,8 @@ void DcVolFieldCreateModelBase::rollForwards(Zo::Status& status, Za::DcServer::D
 }
 
 void DcVolFieldCreateModelBase::restoreModel(const FailureReport& report, const Zo::ObjectPath& bodyPath) {
-    Za::BrevantComponent* component = bodyPath.nearest<Za::BrevantComponent>();
-    if (!component)
-        return report.fail(L"Failed to find component.");
-    const Zo::StrongRef<VolFieldModelsRoot> root = VolFieldModelsRoot::ensure(component);
-    if (!root)
-        return report.fail(L"Failed to create parent models.");
-    const unsigned count = root->getVolFieldModelCount();
-    root->addChild(m_ownedVFModel);
-    if (root->getVolFieldModelCount() != count + 1)
-        return report.fail(L"Failed to restore model.");
+    if (!putModelBack(bodyPath.nearest<Za::BrevantComponent>(), m_ownedVFModel, report))
+        return;
     // The reference still names the model unless the model moved while it was out.
     if (targetOf(volModelRef()).leaf() != m_ownedVFModel.get())
         initVolumetricModelRef(m_ownedVFModel);

@@ -1,6 +1,7 @@
 // The timeline classes of the add-in, made known when the add-in loads.
 #include "Platform/Host/DataModel/Register.h"
 #include "VolField/DesignCapture/DcVolFieldCreateLattice.h"
+#include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
 
 namespace ZaVF::DesignCapture {
 namespace {
@@ -14,6 +15,8 @@ const Zo::Register<DcVolFieldDensityAlongCurveDesc> densityAlongCurveDesc;
 const Zo::Register<DcVolFieldDensityOffsetDesc> densityOffsetDesc;
 const Zo::Register<DcVolFieldGeomRefDesc> geomRefDesc;
 const Zo::Register<VolFieldCreateLatticeWorker> createLatticeWorker;
+const Zo::Register<DcVolFieldModelToMesh> modelToMesh;
+const Zo::Register<VolFieldModelToMeshWorker> modelToMeshWorker;
 
 } // namespace
 } // namespace ZaVF::DesignCapture

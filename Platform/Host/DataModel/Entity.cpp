@@ -6,6 +6,11 @@
 #include "Platform/Host/DataModel/Segment.h"
 
 namespace Zo {
+
+Asset* Entity::asset() const {
+    return m_segment ? m_segment->asset() : nullptr;
+}
+
 namespace {
 
 class EntityRootMetaType final : public EntityMetaType {

@@ -17,6 +17,7 @@ class IEntityObserver;
 class MemberSet;
 class MetaType;
 class Segment;
+class Asset;
 
 using EntityId = unsigned long long;
 
@@ -43,6 +44,8 @@ public:
 
     /// Null for a prototype, and once the asset of the segment is gone.
     Segment* segment() const { return m_segment; }
+    /// The design that the entity's segment belongs to; null when it has no segment.
+    Asset* asset() const;
     EntityId id() const { return m_id; }
     /// True for an entity that was made, not read from a file.
     bool isCreating() const { return m_creating; }

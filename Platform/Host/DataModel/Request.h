@@ -12,6 +12,8 @@ class Request {
 public:
     Request(const Request&) = delete;
     Asset* asset() const { return m_asset; }
+    /// True while the request runs as the asset's preview.
+    bool isPreview() const { return m_preview; }
     void destroy() { delete this; }
 
 protected:
@@ -24,6 +26,7 @@ protected:
 private:
     friend class RequestProcessor;
     Asset* m_asset;
+    bool m_preview = false;
 };
 
 /// Runs requests.

@@ -16,6 +16,7 @@ bool RequestProcessor::processChangeRequest(Request* request, bool preview, Stat
     if (!history.inTransaction())
         history.cancelPreview();
     Transaction transaction(history, preview ? DataChange::ePreview : DataChange::eRecorded);
+    request->m_preview = preview;
     try {
         request->onExecute(status);
     } catch (const std::exception& failure) {

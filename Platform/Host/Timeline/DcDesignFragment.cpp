@@ -83,6 +83,15 @@ void DcDesignFragment::onPostChange(unsigned transact, unsigned /*types*/, Zo::D
 void DcDesignFragment::insertAtEnd(DcFeature& feature) {
     if (indexOf(feature) < m_features.m_all.size())
         return;
+    if (m_computing) {
+        // What the compute made is in the design already: the feature stands as computed.
+        m_features.m_all.insert(m_features.m_all.begin() + static_cast<std::ptrdiff_t>(indexOf(*m_computing)),
+                                &feature);
+        feature.m_rolledBack = false;
+        feature.m_computeStatus = DcServer::eDcComputeOk;
+        m_touchedNow.emplace_back(&feature);
+        return;
+    }
     m_features.m_all.insert(m_features.m_all.begin() + m_end, &feature);
     ++m_end;
     feature.markEdited();
@@ -96,9 +105,16 @@ void DcDesignFragment::suppress(DcFeature& feature, bool suppressed) {
     if (feature.m_suppressed == suppressed)
         return;
     // Rolled back with the flag it was rolled forward with, so that it takes away what it built.
-    rollBackFrom(indexOf(feature));
+    rollBackFrom(firstIndexWithRepresented(feature));
     feature.m_suppressed = suppressed;
     feature.markEdited();
+}
+
+std::size_t DcDesignFragment::firstIndexWithRepresented(const DcFeature& feature) const {
+    std::size_t first = indexOf(feature);
+    for (const DcFeature* represented : feature.getOrderedFeaturesForRepresentedMembers())
+        first = std::min(first, indexOf(*represented));
+    return first;
 }
 
 void DcDesignFragment::recompute() {

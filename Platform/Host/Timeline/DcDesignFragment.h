@@ -44,6 +44,9 @@ private:
 ///   While the asset is migrating nothing computes by itself: the migrator calls `recompute`.
 /// - A failed compute keeps the feature and its status; the next compute rolls back what it left first.
 /// - Undo and redo restore results and timeline alike, and compute nothing; nor does opening a file.
+/// - A feature that a compute makes, such as the base feature of a body that the compute inserted, joins the
+///   timeline just before the computing feature, which builds on it, as computed. A feature shown as part of another
+///   (`DcFeature::setTimelineRepresentation`) is suppressed and deleted with it.
 ///
 /// The operations below that roll the timeline do so at once, inside the caller's request.
 class DcDesignFragment : public Zo::Persisted<DcDesignFragment, Zo::Managed::ManagedEntity> {
@@ -104,6 +107,8 @@ private:
     /// Has the timeline run before the transaction ends.
     void scheduleRecompute();
     void insertAtEnd(DcFeature& feature);
+    /// The first place of the feature and of those shown as part of it.
+    std::size_t firstIndexWithRepresented(const DcFeature& feature) const;
 
     // The engine, in DcDesignFragmentRecompute.cpp.
     void run(std::size_t end);
@@ -143,6 +148,8 @@ private:
     bool m_running = false;
     std::vector<Settled> m_settled;
     std::vector<Zo::PassiveRef<DcFeature>> m_touchedNow;
+    /// The feature that computes at present, before which the features that its compute makes join.
+    DcFeature* m_computing = nullptr;
 };
 
 } // namespace Za::DesignCapture

@@ -172,7 +172,8 @@ void DcDesignFragment::run(std::size_t end) {
             rollForward(feature);
         }
     }
-    m_end = static_cast<unsigned>(end);
+    // Features that the computes made joined before the end.
+    m_end = static_cast<unsigned>(m_features.m_all.size() - (features.size() - end));
 
     // What computed now is new input to the features beyond the end: they compute when they come forward.
     for (std::size_t index = end; index < features.size(); ++index)
@@ -193,23 +194,31 @@ void DcDesignFragment::deleteFeature(DcFeature& feature) {
     if (index >= m_features.m_all.size())
         return;
     const Zo::StrongRef<DcFeature> held(&feature);
-    rollBackFrom(index);
+    // The features shown as part of this one go with it.
+    std::vector<Zo::StrongRef<DcFeature>> deleted{held};
+    for (DcFeature* represented : feature.getOrderedFeaturesForRepresentedMembers())
+        deleted.emplace_back(represented);
+    rollBackFrom(firstIndexWithRepresented(feature));
 
-    // Read as if it had computed, the deleted feature touches exactly the features that depended on it.
-    const std::set<const DcFeature*> gone{&feature};
+    // Read as if they had computed, the deleted features touch exactly the features that depended on them.
+    std::set<const DcFeature*> gone;
+    for (const auto& each : deleted)
+        gone.insert(each.get());
     Marking marking(m_nodes->children(), gone);
     for (DcFeature* later : liveFeatures())
-        if (later != &feature && indexOf(*later) > index && marking.touched(*later))
+        if (!gone.contains(later) && indexOf(*later) > index && marking.touched(*later))
             later->m_edited = true;
 
     const std::vector<Zo::StrongRef<Zo::Managed::ManagedEntity>> nodes = m_nodes->children();
-    for (const auto& node : nodes)
-        if (auto* data = dynamic_cast<DcData*>(node.get())) {
-            const bool owned = std::erase(data->m_parentFeatures, Zo::PassiveRef<DcFeature>(&feature)) > 0;
-            if (owned && data->m_parentFeatures.empty())
-                removeNode(data);
-        }
-    removeNode(&feature);
+    for (const auto& each : deleted) {
+        for (const auto& node : nodes)
+            if (auto* data = dynamic_cast<DcData*>(node.get())) {
+                const bool owned = std::erase(data->m_parentFeatures, Zo::PassiveRef<DcFeature>(each.get())) > 0;
+                if (owned && data->m_parentFeatures.empty())
+                    removeNode(data);
+            }
+        removeNode(each.get());
+    }
     scheduleRecompute();
 }
 
@@ -246,7 +255,9 @@ void DcDesignFragment::compute(DcFeature& feature) {
     if (feature.computeStatus() == eDcComputeNotComputed)
         rollBack(feature);
     Zo::Status status;
+    DcFeature* const outer = std::exchange(m_computing, &feature);
     guarded(status, [&] { feature.compute(status); });
+    m_computing = outer;
     feature.m_computeStatus = status.isError()     ? eDcComputeFailed
                               : status.isWarning() ? DcServer::eDcComputeWarning
                                                    : DcServer::eDcComputeOk;

@@ -23,16 +23,33 @@ class ParameterSection;
 
 class DcFeature : public Zo::Persisted<DcFeature, DcNode, DcServer::IDcComputable, DcServer::IDcFeature> {
 public:
-    static constexpr TypeInfo kType{
-        .name = "Za::DesignCapture::DcFeature", .guid = "E2A85D14-6F3B-4C09-B7D2-5A1E0C83F946", .isAbstract = true};
+    static constexpr TypeInfo kType{.name = "Za::DesignCapture::DcFeature",
+                                    .guid = "E2A85D14-6F3B-4C09-B7D2-5A1E0C83F946",
+                                    .version = 1,
+                                    .isAbstract = true};
     using Persisted::Persisted;
 
     const std::wstring& name() const { return m_name; }
     void setName(std::wstring name) { m_name = std::move(name); }
 
     /// A suppressed feature stays in the timeline but leaves the design as it found it. Change it through
-    /// `DcDesignFragment::suppress`, which rolls the feature back first.
-    bool suppressed() const { return m_suppressed; }
+    /// `DcDesignFragment::suppress`, which rolls the feature back first. A feature shown as part of another is
+    /// suppressed with it.
+    bool suppressed() const { return m_suppressed || (m_representative && m_representative->m_suppressed); }
+
+    /// Shows this feature in the timeline as part of `representative`, which stands for it from then on: the
+    /// feature is suppressed and deleted with it. `select` is not used: nothing here selects.
+    void setTimelineRepresentation(DcFeature* representative, bool select);
+    /// The feature that this one is shown as part of; null for a feature shown on its own.
+    DcFeature* timelineRepresentation() const { return m_representative.get(); }
+    /// The features shown as part of this one, in timeline order.
+    std::vector<DcFeature*> getOrderedFeaturesForRepresentedMembers() const;
+
+    /// The picture that the timeline shows for the feature; empty for none.
+    virtual std::wstring timelineIconPath() const { return {}; }
+
+    /// True for a feature that changes solids of the modeller, whose later features on the same bodies follow it.
+    virtual bool needJVNModelTransaction() const { return false; }
 
     DcServer::EDcComputeStatusEnum computeStatus() const { return m_computeStatus; }
     /// The messages of the last compute, a line each.
@@ -66,6 +83,7 @@ private:
     bool m_rolledBack = true;
     DcServer::EDcComputeStatusEnum m_computeStatus = DcServer::eDcComputeNotComputed;
     std::wstring m_statusMessage;
+    Zo::PassiveRef<DcFeature> m_representative;
 };
 
 } // namespace Za::DesignCapture

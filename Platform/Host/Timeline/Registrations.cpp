@@ -2,6 +2,7 @@
 #include "Platform/Host/DataModel/Register.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcFeature.h"
+#include "Platform/Host/Timeline/DcMeshBodyBaseFeature.h"
 #include "Platform/Host/Timeline/DcParameter.h"
 #include "Platform/Host/Timeline/ModelDataRef.h"
 
@@ -11,6 +12,7 @@ namespace {
 const Zo::Register<DcNode> node;
 const Zo::Register<DcData> data;
 const Zo::Register<DcFeature> feature;
+const Zo::Register<DcMeshBodyBaseFeature> meshBodyBaseFeature;
 const Zo::Register<DcDesignFragment> fragment;
 const Zo::Register<DcDoubleParameter> doubleParameter;
 const Zo::Register<DcIntParameter> intParameter;

@@ -1,6 +1,7 @@
 // A lattice feature among the timeline's other operations: suppression, deletion, a body that disappears, and the
 // dependencies that it declares to the other lattices of the design.
 #include "Platform/Host/Body/Bodies.h"
+#include "Platform/Host/DataModel/Register.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Tests/VolField/DesignCapture/LatticeFeatureFixture.h"
 #include "VolField/FieldGraph/FieldNodeCatalogue.h"
@@ -17,6 +18,32 @@ using namespace ZaVF;
 using DesignCapture::DcVolFieldCreateLattice;
 using Za::DcServer::eDcComputeFailed;
 using Za::DcServer::eDcComputeOk;
+
+/// A solid-modelling feature that changed a body, as the host's features that move or replace a solid do.
+class BodyEditFeature final : public Zo::Persisted<BodyEditFeature, Za::DesignCapture::DcFeature> {
+public:
+    static constexpr TypeInfo kType{.name = "Test::BodyEditFeature", .guid = "3F0B8E27-91C4-4D6A-B5E2-7A1C6D09F843"};
+    using Persisted::Persisted;
+
+    static Zo::StrongRef<BodyEditFeature> make(Za::DesignCapture::DcDesignFragment& fragment,
+                                               const Zo::ObjectPath& body) {
+        Zo::StrongRef<BodyEditFeature> feature = new BodyEditFeature(fragment.nodes());
+        feature->m_body = body;
+        feature->postCreation();
+        return feature;
+    }
+    bool needJVNModelTransaction() const override { return true; }
+    void getEntityObjectPaths(const Zo::ObjectPath& /*path*/, std::vector<Zo::ObjectPath>& out) override {
+        out.push_back(m_body);
+    }
+    void compute(Zo::Status& /*status*/) override {}
+    void initializeMemberSet(unsigned /*version*/, Zo::MemberSet* /*set*/) {}
+
+private:
+    explicit BodyEditFeature(Zo::PassiveRef<Zo::Entity> nodes) : Persisted(nodes) {}
+    Zo::ObjectPath m_body;
+};
+const Zo::Register<BodyEditFeature> bodyEditFeature;
 
 class LatticeInTimeline : public LatticeFeature {
 protected:
@@ -82,6 +109,26 @@ TEST_F(LatticeInTimeline, LatticesOnTwoBodiesDeclareNothingBetweenThem) {
                       return entry.type == Za::DesignCapture::eDcDependencyInput;
                   }));
     }
+}
+
+TEST_F(LatticeInTimeline, FollowsTheSolidModellingFeaturesBeforeItThatChangedItsBody) {
+    Zo::StrongRef<BodyEditFeature> before, after, elsewhere;
+    request([&] {
+        before = BodyEditFeature::make(timeline(), view().bodyPath());
+        elsewhere = BodyEditFeature::make(timeline(), view().meshBodyPath());
+    });
+    // Made after the edits, so that they come before it in the timeline.
+    request([&] { timeline().deleteFeature(*m_feature); });
+    const auto lattice = createLattice(gyroid(view().bodyPath(), 0.4));
+    ASSERT_TRUE(lattice);
+    request([&] { after = BodyEditFeature::make(timeline(), view().bodyPath()); });
+    Za::DesignCapture::DcDependencies dependencies;
+    lattice->getPredecessors(dependencies);
+    std::vector<const Za::DesignCapture::DcNode*> followed;
+    for (const auto& entry : dependencies.entries())
+        if (entry.type == Za::DesignCapture::eDcDependencyBrepSequence)
+            followed.push_back(entry.node.get());
+    EXPECT_EQ(followed, std::vector<const Za::DesignCapture::DcNode*>{before.get()});
 }
 
 } // namespace
