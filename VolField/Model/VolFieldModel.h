@@ -118,13 +118,6 @@ public:
     /// No other model of the root shows this name, case-sensitively.
     bool isUniqueName(const std::wstring& name) const;
 
-    /// Empty when the model can be meshed; else the code of what is wrong: no volume, no models root, a boundary
-    /// body that is gone or in another component, or one that bounds no volume (a solid that is not closed, a mesh
-    /// that is open, inside out or without volume).
-    std::string isValid() const;
-    /// Shows or hides the boundary body; nothing when it is gone or cannot be hidden.
-    void setBoundaryBodyVisibility(bool show);
-
     bool isVisible(const Zo::ObjectPath* /*path*/) const override { return m_isVisible; }
     void visible(bool show) override;
 
