@@ -181,6 +181,19 @@ bool VolFieldModel::isUniqueName(const std::wstring& name) const {
     });
 }
 
+void VolFieldModel::setUserName(const std::wstring& name) {
+    if (name == m_userName)
+        return;
+    const std::wstring unique = isUniqueName(name) ? name : getUniqueName(name);
+    const Zo::EntityChange change(this, Zo::DataChange::eProperties);
+    m_userName = unique;
+}
+
+void VolFieldModel::owningDeriveFeature(const Zo::PassiveRef<Zo::Entity>& feature) {
+    const Zo::EntityChange change(this, Zo::DataChange::eProperties);
+    m_owningDeriveFeature = feature;
+}
+
 void VolFieldModel::visible(bool show) {
     // Showing a model that lost its scene, with its body's, brings it back.
     if (show && !m_groupNode)

@@ -12,6 +12,7 @@
 #include "Platform/Host/DataModel/AssetEvent.h"
 #include "Platform/Host/DataModel/DataModelCallback.h"
 #include "Platform/Host/DataModel/EntityObserver.h"
+#include "Platform/Host/DataModel/IRenameTarget.h"
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
 #include "Platform/Host/Scene/INodeSource.h"
 #include "Platform/Host/Scene/SceneNode.h"
@@ -55,8 +56,8 @@ inline constexpr std::uint32_t meshBodyClientType = 0x4000000;
 /// its own group under the body's, shown on the body's triangulation.
 class VolFieldModel final
     : public Persisted<VolFieldModel, Zo::Managed::ManagedEntity, Zo::CommonData::IComponentObject,
-                       Zo::CommonData::IVisibilityToggle, Zo::Scene::INodeSource, Zo::AssetEventSite,
-                       Zo::IEntityObserver, VolFieldStateEventSite> {
+                       Zo::CommonData::IVisibilityToggle, Zo::DataModel::IRenameTarget, Zo::Scene::INodeSource,
+                       Zo::AssetEventSite, Zo::IEntityObserver, VolFieldStateEventSite> {
 public:
     static constexpr TypeInfo kType{
         .name = "ZaVF::VolFieldModel", .guid = "0C14F44F-C8F8-4DBB-A1B7-1E69E3E8A669", .version = 1};
@@ -111,12 +112,17 @@ public:
     unsigned creationIndex() const { return m_creationIndex; }
     Zo::EntityId entityId() const { return id(); }
     /// The stored name, or the default name while none is stored.
-    std::wstring userName() const { return hasDefaultUserName() ? defaultUserName() : m_userName; }
-    bool hasDefaultUserName() const { return m_userName.empty(); }
+    std::wstring userName() const override { return hasDefaultUserName() ? defaultUserName() : m_userName; }
+    bool hasDefaultUserName() const override { return m_userName.empty(); }
     /// "Volumetric Model 3" for creation index 3; without a root the plain text.
     std::wstring defaultUserName() const;
     /// No other model of the root shows this name, case-sensitively.
-    bool isUniqueName(const std::wstring& name) const;
+    bool isUniqueName(const std::wstring& name) const override;
+    void onRename(const std::wstring& name) override { setUserName(name); }
+
+    /// The derived-component feature that made this model in a design that derives its component; null otherwise.
+    Zo::PassiveRef<Zo::Entity> owningDeriveFeature() const { return m_owningDeriveFeature; }
+    void owningDeriveFeature(const Zo::PassiveRef<Zo::Entity>& feature);
 
     bool isVisible(const Zo::ObjectPath* /*path*/) const override { return m_isVisible; }
     void visible(bool show) override;
@@ -226,6 +232,8 @@ public:
     };
 
 protected:
+    /// Stores the name, or its unique form when another model of the root shows it.
+    void setUserName(const std::wstring& name);
     const Zo::BREP::Body* boundaryBREPBody() const;
     const ZaMesh::MREP::IMeshBody* boundaryMeshBody() const;
     /// What the body's geometry and placement are now, as its references hash them; 0 without a body.

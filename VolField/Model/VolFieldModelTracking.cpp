@@ -193,6 +193,9 @@ void VolFieldModel::onPreDeletion(unsigned transact) {
 }
 
 void VolFieldModel::onPostCreation() {
+    // A name that another model of the root shows already takes its unique form before anything else.
+    if (!hasDefaultUserName() && !isUniqueName(userName()))
+        setUserName(getUniqueName(userName()));
     Persisted::onPostCreation();
     connectScene();
 }

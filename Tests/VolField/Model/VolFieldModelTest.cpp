@@ -246,3 +246,21 @@ TEST(ModelOccurrencePath, ThroughAnEntityThatWasGoneWhenSavedReadsAsTheEmptyPath
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModelOnBody, RenamingToANameThatAnotherModelShowsStoresItsUniqueForm) {
+    const auto second = VolFieldModel::ensureVolFieldModelForBodyPath(view().meshBodyPath());
+    ASSERT_TRUE(second);
+    ASSERT_NE(second.get(), m_model.get());
+    Zo::DataModel::IRenameTarget& first = *m_model;
+    Zo::DataModel::IRenameTarget& other = *second;
+    other.rename(m_model->userName());
+    EXPECT_EQ(second->userName(), m_model->userName() + L" (2)") << "a default name counts as shown";
+    EXPECT_TRUE(first.rename(L"Lattice"));
+    EXPECT_EQ(m_model->userName(), L"Lattice");
+    other.rename(L"Lattice");
+    EXPECT_EQ(second->userName(), L"Lattice (2)");
+}
+
+} // namespace
