@@ -6,6 +6,7 @@
 #include "Platform/Host/Design/DesignAssetType.h"
 #include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/AddIn/VolFieldIdentifiers.h"
+#include "VolField/Legacy/LegacyEntities.h"
 #include "VolField/Model/VolFieldModel.h"
 
 namespace {
@@ -20,11 +21,18 @@ public:
                 return;
         }
         Za::BrevantErrorInterface::registerCodeToMessageFunction("VF_", ZaVF::volFieldCodeToMessage);
+        // Designs of the earlier format open as models and lattice features.
+        if (Zo::AssetType* design = Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
+            design->appendAssetMigrator(ZaVF::parametricMigratorName, 1, ZaVF::VolFieldAddInIdentifier(),
+                                        "To parametric volumetric models.", ZaVF::VolFieldAddInIdentifier());
         // The models' nodes are of a client type of their own, "VolumetricModel".
         ZaVF::VolFieldModel::sceneClientType();
     }
 
-    void terminate(bool /*unloading*/) override {}
+    void terminate(bool /*unloading*/) override {
+        if (Zo::AssetType* design = Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
+            design->removeAssetMigrators(ZaVF::VolFieldAddInIdentifier());
+    }
 };
 
 VolFieldAddIn addIn;

@@ -17,8 +17,9 @@
 #include <vector>
 
 namespace Zo {
+class Asset;
 class Entity;
-}
+} // namespace Zo
 
 namespace ZaVF {
 
@@ -53,6 +54,10 @@ class VolFieldDirectToParametricMigratorHelper {
 public:
     /// The entities queued for migration; the resources among them are looked up by identifier.
     explicit VolFieldDirectToParametricMigratorHelper(std::span<const Zo::StrongRef<Zo::Entity>> queued);
+
+    /// Turns each representation into a model made by the lattice worker, recorded as a lattice feature where the
+    /// design keeps a timeline, and removes the legacy containers once every representation has its model.
+    void migrate(Zo::Asset& asset);
 
     /// The first entry of `refs` with that name, exactly.
     static std::optional<unsigned> findNamedRef(const Zo::JSONNode& refs, const std::string& name);

@@ -1,0 +1,203 @@
+// Designs of the earlier format, written as that program wrote them, opened by the host.
+#include "Platform/Host/Base/AddInMgr.h"
+#include "Platform/Host/Body/Bodies.h"
+#include "Platform/Host/Body/Body.h"
+#include "Platform/Host/Component/BrevantComponent.h"
+#include "Platform/Host/Component/ComponentAssetAdapter.h"
+#include "Platform/Host/DataModel/Asset.h"
+#include "Platform/Host/DataModel/AssetType.h"
+#include "Platform/Host/DataModel/DesignFile.h"
+#include "Platform/Host/Design/DesignAssetType.h"
+#include "Platform/Host/EntityTracking/TrackedEntity.h"
+#include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "Platform/Modeller/JVNInterface.h"
+#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Platform/Host/DataModel/TestPart.h"
+#include "VolField/Description/BaseModelDesc.h"
+#include "VolField/Description/UnitCellShape.h"
+#include "VolField/DesignCapture/DcVolFieldCreateLattice.h"
+#include "VolField/FieldGraph/GraphMutators.h"
+#include "VolField/Legacy/LegacyEntities.h"
+#include "VolField/Legacy/VolFieldDirectToParametricMigratorHelper.h"
+#include "VolField/Mesh/VolFieldModelToMeshConverter.h"
+#include "VolField/Model/VolFieldModel.h"
+#include "VolField/Model/VolFieldModelsRoot.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+namespace {
+
+using namespace ZaVF;
+
+/// The design's root component, and its one body.
+struct Design {
+    Za::BrevantComponent* root = nullptr;
+    Zo::BREP::Body* body = nullptr;
+
+    explicit Design(Zo::Asset& asset) {
+        root = Zo::Comp::ComponentAssetAdapter(asset).rootComponent();
+        const auto bodies = root ? root->bodies()->allBodies() : std::vector<Zo::BREP::Body*>{};
+        body = bodies.empty() ? nullptr : bodies.front();
+    }
+};
+
+/// A legacy representation's JSON: a gyroid of 6 mm cells at density 0.35 in the body of resource "body".
+std::string representationJson(const std::string& extraRefs = "") {
+    const std::string gyroid = "{\"name\": \"ui_density_const_0\", \"value\": 0.35}, "
+                               "{\"name\": \"ui_coords_scale\", \"scaleX\": 0.16666666666666666, \"scaleY\": "
+                               "0.16666666666666666, \"scaleZ\": 0.16666666666666666}, "
+                               "{\"name\": \"ui_coords_transform\", \"matrix\": [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]}";
+    return "{\"boundary\": \"body\", \"cellPattern\": \"cell\", \"__refs__\": [" + gyroid + extraRefs + "]}";
+}
+
+class ParametricMigration : public testing::Test {
+protected:
+    ParametricMigration() {
+        EXPECT_TRUE(Zo::AddInMgr::get()->load("VolField", VOLFIELD_LIBRARY).isOk());
+        m_folder = std::filesystem::temp_directory_path() / ("legacy-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+    }
+    ~ParametricMigration() override { std::filesystem::remove_all(m_folder); }
+
+    /// Writes a design of the earlier format: a block, and its legacy container holding one representation per
+    /// JSON text with the resources they name, all stored at the versions the earlier program wrote.
+    std::filesystem::path writeLegacyDesign(const std::vector<std::string>& representations) {
+        Zo::Asset asset(Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()));
+        Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter::makeRoot(asset, L"Root");
+        Zo::BREP::Body* body =
+            Zo::BREP::Body::make(*root->bodies(), Zo::JVNInterface::createBlock({0, 0, 0}, {30, 20, 10}), L"Block");
+
+        auto container = VolFieldRootEntity::make(root);
+        const auto resource = [&](const std::string& uuid, const std::string& text, Zo::Entity* tracked) {
+            auto entity = ORUResourceEntity::make(container.get());
+            entity->m_oruUuid = uuid;
+            entity->m_serializedStore.assign(text.begin(), text.end());
+            if (tracked) {
+                auto modelRef = ModelRefEntity::make(container.get());
+                modelRef->m_trackedEntity = Zo::EntityTracking::TrackedEntity::make(modelRef.get(), tracked);
+                entity->m_modelRef = modelRef;
+                container->addChild(modelRef);
+            }
+            container->addChild(entity);
+        };
+        resource("body",
+                 std::string("{\"resource\": {\"object\": {\"__type__\": \"") + LegacyResourceTypes::trackedOnly +
+                     "\"}}}",
+                 body);
+        resource("cell",
+                 "{\"resource\": {\"object\": {}}, \"__refs__\": [{\"name\": \"ui_cell_density_field\", \"functions\": "
+                 "[" +
+                     nlohmann::json(UnitCellShape::objectById("UnitCellShapeGyroid").getFormula()).dump() + "]}]}",
+                 nullptr);
+        unsigned index = 1;
+        for (const std::string& json : representations) {
+            auto vrep = VolFieldVRepEntity::make(container.get());
+            vrep->m_vrepJSON = json;
+            vrep->m_creationIndex = index;
+            vrep->m_userName = L"Lattice " + std::to_wstring(index++);
+            container->addChild(vrep);
+        }
+        EXPECT_TRUE(root->addClientContainer(VolFieldRootEntity::containerName, container));
+
+        const auto file = m_folder / "legacy.vfd";
+        EXPECT_TRUE(Zo::DesignFile::save(asset, file).isOk());
+        // The earlier program stored these classes at older versions, and its designs at the asset's first one.
+        nlohmann::json document = nlohmann::json::parse(::Test::readDocument(file));
+        document["assetVersion"] = 0;
+        for (auto& metaType : document["metaTypes"])
+            for (const auto& [guid, version] : {std::pair{VolFieldVRepEntity::kType.guid, 4},
+                                                {ORUResourceEntity::kType.guid, 1},
+                                                {ModelRefEntity::kType.guid, 0},
+                                                {VolFieldRootEntity::kType.guid, 2}})
+                if (metaType["id"] == guid)
+                    metaType["version"] = version;
+        ::Test::writeDesign(file, document.dump(1), ::Test::byteEntriesOf(file));
+        return file;
+    }
+
+    std::unique_ptr<Zo::Asset> open(const std::filesystem::path& file) {
+        Zo::Status status;
+        auto asset = Zo::DesignFile::open(file, status);
+        EXPECT_TRUE(asset) << Zo::toUtf8(status.toString());
+        return asset;
+    }
+
+    std::filesystem::path m_folder;
+};
+
+std::vector<Za::DesignCapture::DcFeature*> featuresOf(const Design& design) {
+    std::vector<Za::DesignCapture::DcFeature*> features;
+    for (const auto& feature : design.root->fragment()->creationOrderFeatures().getAll())
+        features.push_back(feature.get());
+    return features;
+}
+
+TEST_F(ParametricMigration, ARepresentationOpensAsALatticeFeatureThatMeshesAsALatticeMadeDirectly) {
+    const auto opened = open(writeLegacyDesign({representationJson()}));
+    ASSERT_TRUE(opened);
+    const Design design(*opened);
+    ASSERT_TRUE(design.body);
+    const auto features = featuresOf(design);
+    ASSERT_EQ(features.size(), 1u);
+    EXPECT_TRUE(dynamic_cast<ZaVF::DesignCapture::DcVolFieldCreateLattice*>(features[0]));
+    EXPECT_EQ(features[0]->computeStatus(), Za::DcServer::eDcComputeOk);
+    EXPECT_FALSE(design.root->getClientContainer(VolFieldRootEntity::containerName)) << "the legacy container goes";
+
+    const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(design.body);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->userName(), L"Lattice 1");
+    EXPECT_TRUE(model->isValid().empty()) << model->isValid();
+    const auto migrated = VolFieldModelToMeshConverter(*model).indexedMeshFromModelBasic(0.5);
+    ASSERT_TRUE(migrated);
+
+    // The same lattice made directly on a block of its own.
+    Zo::Asset asset(Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()));
+    Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter::makeRoot(asset, L"Root");
+    Zo::BREP::Body* block =
+        Zo::BREP::Body::make(*root->bodies(), Zo::JVNInterface::createBlock({0, 0, 0}, {30, 20, 10}), L"Block");
+    const Zo::ObjectPath path{Zo::Comp::ComponentAssetAdapter(asset).rootComponentInstance(), root, root->bodies(),
+                              block};
+    const Zo::StrongRef<VolFieldModel> direct = VolFieldModel::ensureVolFieldModelForBodyPath(path);
+    OruModelContext context = direct->oruModelContext();
+    BaseModelDesc desc(GeomRefDesc(path, "", ""), UnitCellShape::objectById("UnitCellShapeGyroid"), 0.35,
+                       {6.0, 6.0, 6.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, BaseModelDesc::CellDimensions);
+    ASSERT_TRUE(GraphMutators::createBaseLattice(context, desc));
+    const auto made = VolFieldModelToMeshConverter(*direct).indexedMeshFromModelBasic(0.5);
+    ASSERT_TRUE(made);
+    EXPECT_GT(made->triangleCount(), 10000u);
+    EXPECT_EQ(migrated->triangleCount(), made->triangleCount());
+    EXPECT_EQ(migrated->vertexCount(), made->vertexCount());
+
+    // Saved again, it is a design of this format, and opens as it is.
+    const auto again = m_folder / "again.vfd";
+    ASSERT_TRUE(Zo::DesignFile::save(*opened, again).isOk());
+    const auto reopened = open(again);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(featuresOf(Design(*reopened)).size(), 1u) << "no second migration";
+}
+
+TEST_F(ParametricMigration, KeepsTheLegacyContainerWhileARepresentationCannotBeRead) {
+    // The second lacks its cell's size.
+    std::string withoutScale = representationJson();
+    const auto at = withoutScale.find("{\"name\": \"ui_coords_scale\"");
+    ASSERT_NE(at, std::string::npos);
+    withoutScale.replace(at, withoutScale.find('}', at) + 3 - at, "");
+    const auto opened = open(writeLegacyDesign({representationJson(), withoutScale}));
+    ASSERT_TRUE(opened);
+    const Design design(*opened);
+    EXPECT_EQ(featuresOf(design).size(), 1u) << "the readable one converts";
+    EXPECT_TRUE(design.root->getClientContainer(VolFieldRootEntity::containerName))
+        << "the user's only copy of the other stays";
+}
+
+TEST_F(ParametricMigration, AContainerWithoutRepresentationsGoes) {
+    const auto opened = open(writeLegacyDesign({}));
+    ASSERT_TRUE(opened);
+    const Design design(*opened);
+    EXPECT_TRUE(featuresOf(design).empty());
+    EXPECT_FALSE(design.root->getClientContainer(VolFieldRootEntity::containerName));
+}
+
+} // namespace
