@@ -3,12 +3,15 @@
 #include "Tests/Support/MeshCheck.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -155,6 +158,28 @@ TEST_F(Program, SaysWhatToChangeForABodyItCannotFillAndTouchesNoFile) {
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << "\n" << run.output;
     }
+    EXPECT_EQ(fs::file_size(file("kept.stl")), kept);
+}
+
+TEST_F(Program, CtrlCEndsTheRunAsInterruptedAndLeavesTheOldFileWhole) {
+    std::ofstream(file("kept.stl")) << "solid kept\nendsolid kept\n";
+    const auto kept = fs::file_size(file("kept.stl"));
+    const std::string output = file("kept.stl").string();
+    // Meshing this finely takes far longer than the moment the program needs to start.
+    std::vector<std::string> words{
+        VOLFIELD_PROGRAM, "open", "Examples/bracket.step", "lattice", "mesh", "--side", "128", "save", output};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t program = 0;
+    ASSERT_EQ(posix_spawn(&program, VOLFIELD_PROGRAM, nullptr, nullptr, argv.data(), environ), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(program, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, not by the program";
+    EXPECT_EQ(WEXITSTATUS(status), 130);
     EXPECT_EQ(fs::file_size(file("kept.stl")), kept);
 }
 

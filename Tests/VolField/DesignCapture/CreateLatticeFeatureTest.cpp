@@ -1,13 +1,15 @@
 // The create-lattice feature through the real timeline: made in a request, edited, rolled, saved and opened, undone
 // and redone, failed and mended; each time judged by the lattice that the model's volume evaluates.
+#include "Platform/Host/DataModel/DesignFile.h"
 #include "Platform/Host/DataModel/UndoHistory.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Tests/VolField/DesignCapture/LatticeFeatureFixture.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
+#include <regex>
 
 namespace Test {
 namespace {
@@ -155,6 +157,28 @@ TEST_F(CreateLattice, AFailedComputeKeepsItsStatusAndRecoversOnceMended) {
     ASSERT_TRUE(model);
     EXPECT_EQ(model, m_feature->getOwnedVolFieldModel());
     expectGyroid(*model, 0.5);
+}
+
+TEST_F(CreateLattice, ALatticeReadWithoutItsBodyReferenceFailsItsRollForwardAndSaysWhy) {
+    request([&] { timeline().moveTimelineEnd(0); });
+    ASSERT_TRUE(Zo::DesignFile::save(asset(), path("good.vfd")).isOk());
+    std::string document = readDocument(path("good.vfd"));
+    const std::regex reference("\"boundaryBodyRef\": [0-9]+");
+    ASSERT_TRUE(std::regex_search(document, reference));
+    document = std::regex_replace(document, reference, "\"boundaryBodyRef\": null");
+    writeDesign(path("altered.vfd"), document, byteEntriesOf(path("good.vfd")));
+    Zo::Status status;
+    const auto opened = Zo::DesignFile::open(path("altered.vfd"), status);
+    ASSERT_TRUE(opened) << Zo::toUtf8(status.toString());
+    const View openedView = viewOf(*opened);
+    auto* feature = dynamic_cast<DcVolFieldCreateLattice*>(
+        openedView.bracket->fragment()->creationOrderFeatures().getAll().at(0).get());
+    ASSERT_TRUE(feature);
+
+    request([&] { openedView.bracket->fragment()->moveTimelineEnd(1); }, opened.get());
+    EXPECT_EQ(feature->computeStatus(), eDcComputeFailed);
+    EXPECT_THAT(feature->statusMessage(), testing::HasSubstr(L"Failed to find boundary body path."));
+    EXPECT_FALSE(modelOf(openedView.body)) << "the model stays held by the feature";
 }
 
 } // namespace
