@@ -2,7 +2,7 @@ JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.cpp')
 CTEST = ctest --output-on-failure --no-tests=error --parallel $(JOBS)
 
-.PHONY: all packages example test sanitize threads bench format check-format clean
+.PHONY: all packages example test sanitize threads bench fuzz format check-format clean
 
 all: packages
 	@test -f build/build.ninja || cmake --preset release
@@ -34,6 +34,19 @@ threads: packages
 	cmake --preset thread
 	cmake --build build-thread --parallel $(JOBS) --target OruInteropTests
 	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/cmake/ThreadSuppressions.txt" build-thread/tests/OruInteropTests --gtest_filter='*Threads*'
+
+# Each fuzz target for FUZZ_SECONDS, from the inputs it kept before; what it finds stays in build-fuzz/crashes.
+FUZZ_SECONDS ?= 60
+fuzz: packages
+	cmake --preset fuzz
+	cmake --build build-fuzz --parallel $(JOBS) --target fuzzers
+	@mkdir -p build-fuzz/crashes
+	@for fuzzer in build-fuzz/fuzz/*; do \
+		name=$$(basename $$fuzzer); mkdir -p build-fuzz/corpus/$$name; \
+		echo "$$name, $(FUZZ_SECONDS) s"; \
+		$$fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/$$name- \
+			build-fuzz/corpus/$$name Fuzz/Seeds/$$name || exit; \
+	done
 
 bench: all
 	cmake --build build --parallel $(JOBS) --target benchmarks

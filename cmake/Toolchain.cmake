@@ -23,8 +23,10 @@ endif()
 set(VOLFIELD_SANITIZERS "" CACHE STRING "What to pass to -fsanitize, if anything")
 if(VOLFIELD_SANITIZERS)
   add_compile_options(-fsanitize=${VOLFIELD_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  # GCC 12 reports copies out of bounds that the instrumentation itself makes; the release build keeps the warning.
-  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports copies out of bounds that the instrumentation itself makes; the release build keeps the warning.
+    add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
   add_link_options(-fsanitize=${VOLFIELD_SANITIZERS})
 else()
   add_link_options(LINKER:--no-undefined)

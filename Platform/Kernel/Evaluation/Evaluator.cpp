@@ -97,7 +97,7 @@ Interval Evaluator::evaluate_interval(const OruBBox<double>& box, std::size_t co
 }
 
 Result<std::vector<float>> Evaluator::sample(const BoxWithGrid& grid) const {
-    const auto [nx, ny, nz] = grid.counts();
+    const int nx = grid.counts()[0], ny = grid.counts()[1], nz = grid.counts()[2];
     if (!grid.box().isValid())
         return {Outcome::failure("The grid's box is empty or not finite.")};
     if (nx < 1 || ny < 1 || nz < 1)
