@@ -1,5 +1,6 @@
 #include "VolField/DesignCapture/DcVolFieldBase.h"
 
+#include "Platform/Geometry/RkGeMatrix3d.h"
 #include "Platform/Host/Base/Alert.h"
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/DataModel/DataModelCallback.h"
@@ -62,8 +63,12 @@ bool DcVolFieldBase::putModelBack(Za::BrevantComponent* component, const Zo::Str
     }
     const unsigned count = root->getVolFieldModelCount();
     root->addChild(model);
-    if (root->getVolFieldModelCount() == count + 1)
+    if (root->getVolFieldModelCount() == count + 1) {
+        // Back in the design, the model reads its body afresh and is drawn again.
+        model->updateBoundaryBodyOruRef(RkGeMatrix3d::kIdentity, Zo::DataChange::eRecorded);
+        model->induceRedraw();
         return true;
+    }
     report.fail(L"Failed to restore model.");
     return false;
 }

@@ -1,5 +1,6 @@
 #include "VolField/DesignCapture/DcVolFieldCreateModelBase.h"
 
+#include "Platform/Geometry/RkGeMatrix3d.h"
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "VolField/DesignCapture/DcHelpers.h"
@@ -13,6 +14,8 @@ void DcVolFieldCreateModelBase::compute(Zo::Status& status) {
     if (m_createsVolFieldModel)
         return;
     if (const Zo::StrongRef<VolFieldModel> model = getVolFieldModel(status)) {
+        // The body may have moved or changed since the model last read it.
+        model->updateBoundaryBodyOruRef(RkGeMatrix3d::kIdentity, Zo::DataChange::eRecorded);
         m_rollBeforeModelState = model->getORUContextPersistedState();
         m_rollAfterModelState.clear();
     }

@@ -1,5 +1,6 @@
 #include "VolField/Workers/VolFieldModelToMeshWorker.h"
 
+#include "Platform/Geometry/RkGeMatrix3d.h"
 #include "Platform/Host/Base/BrevantErrorInterface.h"
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/DataModel/Request.h"
@@ -85,6 +86,7 @@ void VolFieldModelToMeshWorker::execute(bool isPreview, Zo::Status& status) {
         return Za::BrevantErrorInterface::addWarning(status, ErrorCode::ComputeSuspended);
     }
 
+    model->updateBoundaryBodyOruRef(RkGeMatrix3d::kIdentity, Zo::DataChange::eRecorded);
     VolFieldModelToMeshConverter converter(*model);
     HBQ::MESH* mesh = meshOf(*model, converter, isPreview, report);
     if (!mesh)
