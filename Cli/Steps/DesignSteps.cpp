@@ -1,6 +1,7 @@
 // The steps that open, save and step back through a design.
 #include "Cli/Session.h"
 #include "Cli/Step.h"
+#include "Cli/Steps/CheckSteps.h"
 #include "Cli/Steps/ModelSteps.h"
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/Body/Bodies.h"
@@ -219,6 +220,8 @@ const std::vector<StepKind>& stepKinds() {
         {"undo", "takes back the last step of this run", [] { return std::make_unique<HistoryStep>(false); }},
         {"redo", "brings back the last step undone", [] { return std::make_unique<HistoryStep>(true); }},
         {"tree", "prints the timeline with parameters and statuses, and the bodies", makeTreeStep},
+        {"selfcheck", "runs the add-in's self-checks, a line each", makeSelfCheckStep},
+        {"validate", "samples every model against the reference NAME.xml, or records it", makeValidateStep},
         {"save", "saves the design, or its visible geometry as a mesh", [] { return std::make_unique<SaveStep>(); }},
     };
     return kinds;

@@ -215,4 +215,27 @@ TEST_F(Program, AStepThatFailsSaysWhyEndsTheRunAndLeavesTheOldFileAsItWas) {
     EXPECT_EQ(volfield("undo").status, 1);
 }
 
+TEST_F(Program, RunsTheAddInsSelfChecksALineEach) {
+    const Outcome run = volfield("selfcheck");
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::size_t passed = 0;
+    for (std::size_t at = run.output.find("ok "); at != std::string::npos; at = run.output.find("ok ", at + 1))
+        ++passed;
+    EXPECT_EQ(passed, 7u) << run.output;
+}
+
+// The reference was recorded from this design; a change of the lattice, or of how it is sampled, shows here.
+TEST_F(Program, TheExampleDesignSamplesAsItsStoredReferenceAndADifferentDensityDoesNot) {
+    fs::copy_file("Tests/Fixtures/Validation/bracket-gyroid.xml", file("bracket-gyroid.xml"));
+    const std::string design = "open Examples/bracket.step lattice --cell gyroid --size 6 ";
+    const Outcome same = volfield(design + "--density 0.35 validate bracket-gyroid --dir " + file("").string());
+    EXPECT_EQ(same.status, 0) << same.output;
+    EXPECT_NE(same.output.find("agrees with its reference"), std::string::npos) << same.output;
+
+    const Outcome other = volfield(design + "--density 0.3 validate bracket-gyroid --dir " + file("").string());
+    EXPECT_EQ(other.status, 1) << other.output;
+    EXPECT_NE(other.output.find("Attribute value difference:"), std::string::npos) << other.output;
+    EXPECT_EQ(volfield("validate ../escape").status, 2) << "a name is a plain file name";
+}
+
 } // namespace
