@@ -6,6 +6,7 @@
 #include "Platform/Host/Design/DesignAssetType.h"
 #include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/AddIn/VolFieldIdentifiers.h"
+#include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
 #include "VolField/Legacy/LegacyEntities.h"
 #include "VolField/Model/VolFieldModel.h"
 
@@ -22,9 +23,17 @@ public:
         }
         Za::BrevantErrorInterface::registerCodeToMessageFunction("VF_", ZaVF::volFieldCodeToMessage);
         // Designs of the earlier format open as models and lattice features.
-        if (Zo::AssetType* design = Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
-            design->appendAssetMigrator(ZaVF::parametricMigratorName, 1, ZaVF::VolFieldAddInIdentifier(),
-                                        "To parametric volumetric models.", ZaVF::VolFieldAddInIdentifier());
+        if (Zo::AssetType* design = Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier())) {
+            using ZaVF::DesignCapture::DcVolFieldModelToMesh;
+            const std::string author = ZaVF::VolFieldAddInIdentifier();
+            design->appendAssetMigrator(ZaVF::parametricMigratorName, 1, author, "To parametric volumetric models.",
+                                        author);
+            design->appendAssetMigrator(DcVolFieldModelToMesh::toVersion1Migrator, 2, author,
+                                        "Introduced Small Mesh Shells removal in Lattice to Mesh conversion", author);
+            design->appendAssetMigrator(DcVolFieldModelToMesh::toVersion2Migrator, 3, author,
+                                        "Changed stored int resolution value to be precise double elementSize.",
+                                        author);
+        }
         // The models' nodes are of a client type of their own, "VolumetricModel".
         ZaVF::VolFieldModel::sceneClientType();
     }

@@ -1,6 +1,8 @@
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
 
 #include "Platform/Host/Component/BrevantComponent.h"
+#include "Platform/Host/DataModel/Asset.h"
+#include "Platform/Host/DataModel/AssetMigrator.h"
 #include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "VolField/AddIn/VolFieldErrors.h"
@@ -8,6 +10,9 @@
 #include "VolField/DesignCapture/DcHelpers.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
 #include "VolField/Workers/FailureReport.h"
+
+#include <cmath>
+#include <limits>
 
 namespace ZaVF::DesignCapture {
 namespace {
@@ -193,17 +198,100 @@ void DcVolFieldModelToMesh::getSuccessors(Za::DesignCapture::DcDependencies& dep
 }
 
 void DcVolFieldModelToMesh::initializeMemberSet(unsigned version, Zo::MemberSet* set) {
-    // Versions 0 and 1, which stored a side resolution where the element size is now, are not read.
-    if (version < 2)
+    if (version > kType.version)
         return;
     addMember(set, "ownedVFModel", m_ownedVFModel);
     addMember(set, "createdMeshBodyRef", m_createdMeshBodyRef);
     addMember(set, "bAdvancedMethod", m_bAdvancedMethod);
     addMember(set, "bRemoveModel", m_bRemoveModel);
     addMember(set, "bDeferCompute", m_bDeferCompute);
-    addMember(set, "bRemoveSmallMeshes", m_bRemoveSmallMeshes);
-    addMember(set, "paramSmallMeshThreshold", m_paramSmallMeshThreshold);
-    addMember(set, "paramElementSize", m_paramElementSize);
+    // Versions 0 and 1 stored cells along an edge where the element size is now; version 0 had no small meshes.
+    if (version < 2)
+        addMember(set, "paramResolution", m_paramResolution);
+    if (version >= 1) {
+        addMember(set, "bRemoveSmallMeshes", m_bRemoveSmallMeshes);
+        addMember(set, "paramSmallMeshThreshold", m_paramSmallMeshThreshold);
+    }
+    if (version >= 2)
+        addMember(set, "paramElementSize", m_paramElementSize);
 }
 
+void DcVolFieldModelToMesh::onPostMigrate() {
+    const unsigned from = version();
+    Persisted::onPostMigrate();
+    if (from >= kType.version)
+        return;
+    Zo::Asset* asset = this->asset();
+    if (!asset)
+        return;
+    if (from == 0)
+        asset->queueForMigrator(toVersion1Migrator, this);
+    asset->queueForMigrator(toVersion2Migrator, this);
+}
+
+void DcVolFieldModelToMesh::MigrateToVersion1() {
+    if (!m_paramSmallMeshThreshold)
+        m_paramSmallMeshThreshold = DcHelpers::makeParameter(*this, 0.02, L"Small Mesh Threshold", eDcUnitless);
+}
+
+void DcVolFieldModelToMesh::MigrateToVersion2(Zo::Parameters::ParameterValue<int> resolution) {
+    if (m_paramElementSize)
+        return;
+    // Without a resolution there is no size to recover: 0, which the worker replaces by its smallest with a warning.
+    if (resolution.value() <= 0) {
+        m_paramElementSize = DcHelpers::makeParameter(*this, 0.0, L"Element Size", eDcUnitLength);
+        return;
+    }
+    Zo::Status scratch;
+    const Zo::StrongRef<VolFieldModel> model = getVolFieldModel(scratch);
+    orusdk::OruBBox<double> box{0, 0, 0, 20, 20, 20};
+    if (scratch.isOk() && model && model->getOruVolume())
+        box = model->getOruVolume()->get_bounds();
+    if (m_bAdvancedMethod) {
+        const double grow = double(0.01f) * oru::length(box.extents());
+        box = {box.minP() - oru::Vec3d{grow, grow, grow}, box.maxP() + oru::Vec3d{grow, grow, grow}};
+    }
+    const oru::Vec3d extents = box.extents();
+    const auto counted = [](double extent) { return extent > 0 ? extent : 1.0; };
+    const float volume = float(counted(extents[1]) * counted(extents[0]) * counted(extents[2]));
+    const double scale = std::pow(1.0 / volume, 0.3333333333333333) * resolution.value();
+    double lower = 0, upper = std::numeric_limits<double>::max();
+    for (int axis = 0; axis < 3; ++axis) {
+        const int cells = std::max(2, int(std::round(scale * extents[axis])));
+        lower = std::max(lower, extents[axis] / (cells + 1));
+        upper = std::min(upper, extents[axis] / cells);
+    }
+    // Every size between the bounds gives each axis its old number of cells; the middle one is kept.
+    m_paramElementSize = DcHelpers::makeParameter(*this, (lower + upper) / 2, L"Element Size", eDcUnitLength);
+}
+
+} // namespace ZaVF::DesignCapture
+
+namespace ZaVF::DesignCapture {
+namespace {
+
+/// Brings the queued features of an older design up by one step of the feature's versions.
+template <void (*upgrade)(DcVolFieldModelToMesh&)>
+class ModelToMeshMigrator final : public Zo::AssetMigrator {
+public:
+    void migrate(Zo::Asset&, std::vector<Zo::StrongRef<Zo::Entity>> queued, Zo::Status&) override {
+        for (const Zo::StrongRef<Zo::Entity>& entity : queued)
+            if (auto* feature = dynamic_cast<DcVolFieldModelToMesh*>(entity.get()))
+                upgrade(*feature);
+    }
+};
+
+void toVersion1(DcVolFieldModelToMesh& feature) {
+    feature.MigrateToVersion1();
+}
+void toVersion2(DcVolFieldModelToMesh& feature) {
+    feature.MigrateToVersion2(feature.storedResolution());
+}
+
+const Zo::AssetMigratorRegister version1(DcVolFieldModelToMesh::toVersion1Migrator,
+                                         [] { return std::make_unique<ModelToMeshMigrator<toVersion1>>(); });
+const Zo::AssetMigratorRegister version2(DcVolFieldModelToMesh::toVersion2Migrator,
+                                         [] { return std::make_unique<ModelToMeshMigrator<toVersion2>>(); });
+
+} // namespace
 } // namespace ZaVF::DesignCapture

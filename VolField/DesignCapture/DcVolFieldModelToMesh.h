@@ -50,6 +50,19 @@ public:
     void getSuccessors(Za::DesignCapture::DcDependencies& dependencies) const override;
 
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
+    /// A feature read at an older version queues itself for the migrators that bring it up to this one.
+    void onPostMigrate() override;
+
+    /// The names of the two migrators that bring older features up, and the asset versions they bring them to.
+    static constexpr const char* toVersion1Migrator = "DcVolFieldModelToMeshToVersion1AssetMigrator";
+    static constexpr const char* toVersion2Migrator = "DcVolFieldModelToMeshToVersion2AssetMigrator";
+    /// A feature of version 0 gets a small-mesh threshold of 0.02.
+    void MigrateToVersion1();
+    /// A feature of versions 0 and 1 gets the element size that gave its model as many cells as its stored side
+    /// resolution did.
+    void MigrateToVersion2(Zo::Parameters::ParameterValue<int> resolution);
+    /// The side resolution of a feature read at version 0 or 1; 0 for any other.
+    int storedResolution() const { return m_paramResolution ? m_paramResolution->value() : 0; }
 
 private:
     explicit DcVolFieldModelToMesh(Zo::PassiveRef<Zo::Entity> nodes) : Persisted(nodes) {}
@@ -69,6 +82,8 @@ private:
     bool m_bRemoveSmallMeshes = false;
     Zo::StrongRef<Za::DesignCapture::DcDoubleParameter> m_paramSmallMeshThreshold;
     Zo::StrongRef<Za::DesignCapture::DcDoubleParameter> m_paramElementSize;
+    /// Read only from versions 0 and 1, which stored the mesh's fineness as cells along an edge.
+    Zo::StrongRef<Za::DesignCapture::DcIntParameter> m_paramResolution;
 
     // Not persisted: what a creation or an edit hands to the next compute.
     Zo::StrongRef<IndexedMesh> m_cachedLastPreviewMesh;

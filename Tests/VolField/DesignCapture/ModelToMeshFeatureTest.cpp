@@ -3,6 +3,7 @@
 // timeline; a preview that leaves nothing and whose mesh the commit takes; a deferred compute; a failure mended.
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
+#include "Platform/Host/DataModel/DesignFile.h"
 #include "Platform/Host/DataModel/UndoHistory.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcMeshBodyBaseFeature.h"
@@ -14,6 +15,7 @@
 #include "VolField/Requests/VolFieldWorkerRequest.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 namespace Test {
 namespace {
@@ -353,6 +355,112 @@ TEST_F(ModelToMesh, AWorkerRunDirectlyReportsWhatItRefusesAndInsertsNothingAfter
         EXPECT_EQ(timeline().creationOrderFeatures().getAll().size(), 1u) << "no feature of the worker's: " << c.name;
     }
 }
+
+} // namespace
+} // namespace Test
+
+namespace Test {
+namespace {
+
+struct OlderFeature {
+    const char* what;
+    unsigned version;
+    int resolution;
+};
+
+class OlderModelToMesh : public ModelToMesh, public testing::WithParamInterface<OlderFeature> {};
+
+// A feature of an older version, written as that version wrote it: the fineness as cells along an edge, and from
+// version 0 no small meshes at all. Opened, it has a threshold and the element size of its cells, and computes.
+TEST_P(OlderModelToMesh, OpensWithAThresholdAndTheElementSizeOfItsStoredCells) {
+    const OlderFeature older = GetParam();
+    for (const auto& [name, version] : {std::pair{DcVolFieldModelToMesh::toVersion1Migrator, 101u},
+                                        {DcVolFieldModelToMesh::toVersion2Migrator, 102u}})
+        DesignTest::testAssetType().appendAssetMigrator(name, version, "VolField", name, "VolField");
+    DcVolFieldModelToMesh* made = mesh(MeshSettings{.advanced = false, .threshold = 0.05});
+    ASSERT_TRUE(made);
+    const auto file = path("older.vfd");
+    ASSERT_TRUE(Zo::DesignFile::save(asset(), file).isOk());
+
+    nlohmann::json document = nlohmann::json::parse(readDocument(file));
+    document["assetVersion"] = 100;
+    const std::string feature(DcVolFieldModelToMesh::kType.guid),
+        integer(Za::DesignCapture::DcIntParameter::kType.guid);
+    bool hasInteger = false;
+    for (auto& metaType : document["metaTypes"]) {
+        if (metaType["id"] == feature)
+            metaType["version"] = older.version;
+        hasInteger = hasInteger || metaType["id"] == integer;
+    }
+    if (!hasInteger)
+        document["metaTypes"].push_back(
+            {{"id", integer}, {"name", "DcIntParameterMetaType"}, {"addIn", "Zo"}, {"version", 0}});
+    std::int64_t sizeParameter = -1;
+    for (auto& entity : document["entities"])
+        if (entity["type"] == feature) {
+            auto& members = entity["members"]["DcVolFieldModelToMesh"];
+            sizeParameter = members["paramElementSize"];
+            members["paramResolution"] = sizeParameter;
+            members.erase("paramElementSize");
+            if (older.version == 0) {
+                members.erase("bRemoveSmallMeshes");
+                members.erase("paramSmallMeshThreshold");
+            }
+        }
+    for (auto& entity : document["entities"])
+        if (entity["id"] == sizeParameter) {
+            entity["type"] = integer;
+            auto& level = entity["members"];
+            level["DcIntParameter"] = level["DcDoubleParameter"];
+            level.erase("DcDoubleParameter");
+            level["DcIntParameter"]["value"] = older.resolution;
+        }
+    writeDesign(file, document.dump(1), byteEntriesOf(file));
+
+    Zo::Status status;
+    const std::unique_ptr<Zo::Asset> opened = Zo::DesignFile::open(file, status);
+    ASSERT_TRUE(opened) << Zo::toUtf8(status.toString());
+    DcVolFieldModelToMesh* migrated = nullptr;
+    DcVolFieldCreateLattice* lattice = nullptr;
+    for (const auto& entry : viewOf(*opened).bracket->fragment()->creationOrderFeatures().getAll()) {
+        if (auto* candidate = dynamic_cast<DcVolFieldModelToMesh*>(entry.get()))
+            migrated = candidate;
+        if (auto* candidate = dynamic_cast<DcVolFieldCreateLattice*>(entry.get()))
+            lattice = candidate;
+    }
+    ASSERT_TRUE(lattice);
+    ASSERT_TRUE(migrated);
+    ASSERT_TRUE(migrated->getSmallMeshThreshold());
+    EXPECT_EQ(migrated->getSmallMeshThreshold()->value(), older.version == 0 ? 0.02 : 0.05);
+    ASSERT_TRUE(migrated->getElementSize());
+    Zo::Status resolved;
+    const Zo::StrongRef<VolFieldModel> model = migrated->getVolFieldModel(resolved);
+    ASSERT_TRUE(model);
+    // The old resolution was the cells along the edge of a cube of the box's volume: each axis gets as many cells
+    // of the new size as it had then.
+    const double size = migrated->getElementSize()->value();
+    if (older.resolution == 0) {
+        EXPECT_EQ(size, 0.0);
+    } else {
+        const oru::Vec3d e = model->getOruVolume()->get_bounds().extents();
+        const double edge = std::cbrt(e[0] * e[1] * e[2]);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(int(std::floor(e[axis] / size)), std::max(2, int(std::round(older.resolution * e[axis] / edge))))
+                << "axis " << axis;
+    }
+
+    // It computes: at its size, or, with none to recover, at the coarsest with a warning.
+    const std::size_t bodies = viewOf(*opened).bracket->meshBodies()->children().size();
+    request([&] { density(*lattice).update(0.45); }, opened.get());
+    EXPECT_EQ(viewOf(*opened).bracket->meshBodies()->children().size(), bodies) << "its body is replaced";
+    EXPECT_EQ(migrated->computeStatus(), older.resolution > 0 ? eDcComputeOk : eDcComputeWarning)
+        << Zo::toUtf8(migrated->statusMessage());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, OlderModelToMesh,
+                         testing::Values(OlderFeature{"Version0", 0, 48}, OlderFeature{"Version1", 1, 32},
+                                         OlderFeature{"NoResolution", 1, 0}),
+                         [](const auto& info) { return info.param.what; });
 
 } // namespace
 } // namespace Test
