@@ -238,4 +238,18 @@ TEST_F(Program, TheExampleDesignSamplesAsItsStoredReferenceAndADifferentDensityD
     EXPECT_EQ(volfield("validate ../escape").status, 2) << "a name is a plain file name";
 }
 
+// Made by Tests/Fixtures/Generators/MakeLegacyLattice as the earlier program stored its designs.
+TEST_F(Program, ADesignOfTheEarlierFormatOpensAsALatticeFeatureOnceAndForAll) {
+    const Outcome opened = volfield("open Tests/Fixtures/legacy-lattice.vfd tree save " + file("again.vfd").string());
+    EXPECT_EQ(opened.status, 0) << opened.output;
+    EXPECT_NE(opened.output.find("1 Create Volumetric Lattice: ok"), std::string::npos) << opened.output;
+    EXPECT_NE(opened.output.find("ConstantDensity 0.35, SizeX 6 mm"), std::string::npos) << opened.output;
+    EXPECT_NE(opened.output.find("Block: solid, filled by Gyroid"), std::string::npos) << opened.output;
+
+    const Outcome again = volfield("open " + file("again.vfd").string() + " tree");
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.output.find("2 "), std::string::npos) << "no second feature: " << again.output;
+    EXPECT_NE(again.output.find("1 Create Volumetric Lattice: ok"), std::string::npos) << again.output;
+}
+
 } // namespace
