@@ -294,8 +294,10 @@ public:
             return false;
         }
         const std::string cell = !m_formula.empty() ? "formula" : !m_cellBody.empty() ? "'" + m_cellBody + "'" : m_cell;
-        session.result("lattice: " + cell + " cells of " + m_size + " mm at density " + m_density + " in '" +
-                       body->name + "', feature " + std::to_string(volumetricFeatures(session).size()));
+        const std::string density =
+            m_along.empty() ? "at density " + m_density : "at density " + m_from + " to " + m_to + " along " + m_along;
+        session.result("lattice: " + cell + " cells of " + m_size + " mm " + density + " in '" + body->name +
+                       "', feature " + std::to_string(volumetricFeatures(session).size()));
         return true;
     }
 
