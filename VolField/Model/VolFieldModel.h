@@ -258,7 +258,8 @@ protected:
     void adjustBoundarySlicePlane(Zo::Entity* body, bool on);
     /// The body's triangles placed where the body is being dragged to; empty without a body.
     std::shared_ptr<const Zo::Scene::Devices::SimpleMesh> makeSceneMeshFromBoundaryBody() const;
-    /// The volume's surface meshed over its bounds at about 128 samples a side; empty when the kernel fails.
+    /// The volume's surface meshed over its bounds at about 128 samples a side, shaded by its triangles; empty when
+    /// the kernel fails.
     std::shared_ptr<const Zo::Scene::Devices::SimpleMesh> makeSceneMeshFromVolume() const;
     void reconnectScene() {
         disconnectScene();

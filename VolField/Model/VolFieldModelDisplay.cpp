@@ -134,16 +134,17 @@ std::shared_ptr<const Zo::Scene::Devices::SimpleMesh> VolFieldModel::makeSceneMe
         return empty();
     const orusdk::OruBBox<double>& box = m_ORUVolume->get_bounds();
     const double size = Utils::meanExtentRatio(box, kDisplayMeshResolution);
-    const auto [meshed, mesh] =
-        orusdk::volume_to_mesh(field, nullptr, box, Utils::cellCountsForElementSize(box, size), 0.0, nullptr);
+    // Without vertex normals: the field's gradient along a body's distance is too rough to shade by, and the
+    // display shades each triangle by its own plane, which at this resolution reads as smooth.
+    const auto [meshed, mesh] = orusdk::volume_to_mesh(field, nullptr, box, Utils::cellCountsForElementSize(box, size),
+                                                       0.0, nullptr, orusdk::VertexNormals::Without);
     if (!meshed.ok())
         return empty();
     // Texture coordinates mean nothing on an extracted surface: one point of any texture.
     std::vector<float> textureCoordinates(mesh.vertices.size() / 3 * 2, 0.5f);
     return Zo::Scene::Devices::SimpleMesh::make(
-        Zo::Scene::Devices::MeshKind::Triangles, {mesh.vertices.begin(), mesh.vertices.end()},
-        {mesh.normals.begin(), mesh.normals.end()}, std::move(textureCoordinates),
-        {mesh.indices.begin(), mesh.indices.end()});
+        Zo::Scene::Devices::MeshKind::Triangles, {mesh.vertices.begin(), mesh.vertices.end()}, {},
+        std::move(textureCoordinates), {mesh.indices.begin(), mesh.indices.end()});
 }
 
 Zo::StrongRef<IndexedMesh> VolFieldModel::makeIndexedMeshFromBoundaryBody(bool display) const {

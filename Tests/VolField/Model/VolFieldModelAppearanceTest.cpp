@@ -8,6 +8,7 @@
 #include "Platform/Host/Types/VisualMaterial.h"
 #include "Platform/Kernel/Display/VolumeShaderSampler.h"
 #include "Tests/VolField/FieldGraph/GyroidOnCubeFixture.h"
+#include "Tests/VolField/Model/DisplayState.h"
 #include "VolField/Model/VolFieldSceneState.h"
 #include "VolField/Model/VolumetricTexture.h"
 
@@ -23,20 +24,6 @@ using Zo::Scene::VolumetricUniform;
 using Zo::Scene::VolumetricVisualMaterial;
 using Float3 = std::array<float, 3>;
 using Float4 = std::array<float, 4>;
-
-/// The models' display state and the host's options as a fresh process has them, again after each test.
-class DisplayState {
-public:
-    ~DisplayState() {
-        ZaVF::VolFieldSceneState& state = *ZaVF::VolFieldSceneState::get();
-        state.setForceDisplayAsMesh(false);
-        state.setHiddenInCurrentWorkspace(false);
-        state.disableSectionView();
-        state.updateSectionPlane({}, false, {});
-        state.disableSectionView();
-        Zo::Scene::GraphicsOptionGroup::get()->setMaterialColorCycling(false);
-    }
-};
 
 class ModelAppearance : public GyroidOnCube, protected DisplayState {
 protected:
