@@ -5,6 +5,10 @@
 #include "Platform/Host/Scene/VolumetricVisualMaterial.h"
 #include "Platform/Host/Types/VisualMaterial.h"
 
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+
 namespace Zo::Viewport {
 namespace {
 

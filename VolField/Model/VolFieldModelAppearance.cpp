@@ -1,6 +1,7 @@
 // How the model shows in the scene: hidden or shown, the boundary body faded and capped while the model shows, and
 // the volume painted either as a mesh in the body's appearance or by the kernel's one ray-marching shader from the
 // sampler's lookup textures and uniforms.
+#include "Platform/Host/Base/Text.h"
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/Scene/GraphicsOptionGroup.h"
 #include "Platform/Host/Scene/IBodyBaseNodeSource.h"
