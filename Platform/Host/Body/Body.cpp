@@ -101,7 +101,8 @@ std::wstring Body::physicalMaterial(const ObjectPath* /*context*/) const {
 }
 
 void Body::setPhysicalMaterial(std::wstring material) {
-    EntityChange change(this, DataChange::eProperties);
+    // The body shows its material's appearance.
+    EntityChange change(this, DataChange::eProperties | DataChange::eAppearance);
     m_physicalMaterial = std::move(material);
 }
 

@@ -217,7 +217,8 @@ std::wstring MeshBody::physicalMaterial(const Zo::ObjectPath* /*context*/) const
 }
 
 void MeshBody::setPhysicalMaterial(std::wstring material) {
-    Zo::EntityChange change(this, Zo::DataChange::eProperties);
+    // The body shows its material's appearance.
+    Zo::EntityChange change(this, Zo::DataChange::eProperties | Zo::DataChange::eAppearance);
     m_physicalMaterial = std::move(material);
 }
 

@@ -202,6 +202,14 @@ TEST_F(ModelPictures, ASectionViewCutsTheModelAndPaintsItsCutFace) {
     EXPECT_GT(count(cut, red), std::size_t(kSize * kSize / 50));
     ZaVF::VolFieldSceneState::get()->disableSectionView();
     EXPECT_EQ(count(picture(), red), 0u);
+
+    // As a mesh the section cuts it through its body's slice cap, and fills its cut face.
+    ZaVF::VolFieldSceneState::get()->setForceDisplayAsMesh(true);
+    const std::size_t whole = countOf(picture(), Pixel::Solid);
+    ZaVF::VolFieldSceneState::get()->updateSectionPlane({{0, 0, 10}, {0, 0, -1}}, true, {1, 0, 0, 1});
+    const Image cutMesh = picture();
+    EXPECT_LT(countOf(cutMesh, Pixel::Solid), whole * 9 / 10);
+    EXPECT_GT(countOf(cutMesh, Pixel::Solid), whole / 3);
 }
 
 TEST_F(ModelPictures, AColourChannelPaintsTheModel) {
