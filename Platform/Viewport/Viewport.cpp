@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 namespace Zo::Viewport {
 namespace {
@@ -235,6 +236,26 @@ struct Buffers {
     }
 };
 
+// The process has one surfaceless display, which EGL does not count the users of: the last viewport terminates it,
+// or one viewport's end would take the others' contexts with it.
+std::mutex displayUsersMutex;
+int displayUsers = 0;
+
+bool initializeDisplay(EGLDisplay display) {
+    const std::lock_guard lock(displayUsersMutex);
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor))
+        return false;
+    ++displayUsers;
+    return true;
+}
+
+void releaseDisplay(EGLDisplay display) {
+    const std::lock_guard lock(displayUsersMutex);
+    if (--displayUsers == 0)
+        eglTerminate(display);
+}
+
 } // namespace
 
 struct Viewport::Context {
@@ -262,7 +283,7 @@ struct Viewport::Context {
             eglDestroyContext(display, context);
         }
         if (display != EGL_NO_DISPLAY)
-            eglTerminate(display);
+            releaseDisplay(display);
     }
 };
 
@@ -279,10 +300,10 @@ std::unique_ptr<Viewport> Viewport::create(int width, int height, Status& status
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getDisplay)
         context->display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0, minor = 0;
-    if (context->display == EGL_NO_DISPLAY || !eglInitialize(context->display, &major, &minor) ||
-        !eglBindAPI(EGL_OPENGL_API)) {
+    // A display that was initialised is released with the context; one that was not is not.
+    if (context->display != EGL_NO_DISPLAY && !initializeDisplay(context->display))
         context->display = EGL_NO_DISPLAY;
+    if (context->display == EGL_NO_DISPLAY || !eglBindAPI(EGL_OPENGL_API)) {
         status.addError(L"No OpenGL to draw with: a picture needs Mesa's EGL (libegl-mesa0, libgl1-mesa-dri).");
         return nullptr;
     }
