@@ -1,6 +1,7 @@
 // The display's sampling of a sphere of radius 12 that outside geometry bounds, filled with a gyroid of cell size 4,
 // on the grid that a model's display takes at the default resolution: what a redraw costs when the volume changed,
 // and when it did not.
+#include "Benchmarks/Kernel/GraphRecipe.h"
 #include "Platform/Kernel/Display/VolumeShaderSampler.h"
 #include "Platform/Kernel/Graph/Context.h"
 #include "Platform/Kernel/References/ObservableReference.h"
@@ -12,6 +13,8 @@
 
 namespace {
 
+using Bench::addNode;
+using Bench::feed;
 using orusdk::ChannelDescriptor;
 
 /// A sphere about the origin, as a client's reference to true geometry gives it.
@@ -34,28 +37,16 @@ struct SphereLattice {
         context.set_external_object_lookup([this](const orusdk::OruUuid&) { return sphere; });
         auto& graph = *volume->get_graph();
         auto& cells = *volume->get_cellgraph();
-        const auto node = [&](orusdk::FieldGraph& into, std::string_view kind,
-                              std::initializer_list<std::pair<std::string_view, orusdk::PropertyValue>> properties) {
-            auto made = orusdk::create_field_node(&context, *orusdk::get_node_description_by_name(kind));
-            for (const auto& [key, value] : properties)
-                made->node_properties().set(key, value);
-            auto* raw = made.get();
-            into.add_node(std::move(made));
-            return raw;
-        };
-        const auto feed = [](orusdk::FieldGraph& in, const ChannelDescriptor& channel, const orusdk::Node* from) {
-            in.add_connector({from->get_uuid(), 0, in.get_channel(channel)->get_uuid(), 0});
-        };
         feed(graph, ChannelDescriptor::boundary_sdf(),
-             node(graph, "ReferencedGeometrySDF", {{"geometry", sphere->ref_uuid()}}));
-        density = node(graph, "ConstantScalar", {{"value", 0.4}});
+             addNode(context, graph, "ReferencedGeometrySDF", {{"geometry", sphere->ref_uuid()}}));
+        density = addNode(context, graph, "ConstantScalar", {{"value", 0.4}});
         feed(graph, ChannelDescriptor::lattice_density(), density);
         feed(graph, ChannelDescriptor::lattice_cellmapping(),
-             node(graph, "TransformCoords", {{"scaling", oru::Vec3d{4, 4, 4}}}));
+             addNode(context, graph, "TransformCoords", {{"scaling", oru::Vec3d{4, 4, 4}}}));
         feed(cells, ChannelDescriptor::lattice_cellshape(),
-             node(cells, "FunctionVectorToScalar",
-                  {{"function", std::string("(sin(x*pi2)*cos(y*pi2) + sin(y*pi2)*cos(z*pi2) + "
-                                            "sin(z*pi2)*cos(x*pi2))*0.333333333+0.5")}}));
+             addNode(context, cells, "FunctionVectorToScalar",
+                     {{"function", std::string("(sin(x*pi2)*cos(y*pi2) + sin(y*pi2)*cos(z*pi2) + "
+                                               "sin(z*pi2)*cos(x*pi2))*0.333333333+0.5")}}));
         volume->set_bounds({-12, -12, -12, 12, 12, 12});
         sampler.initialize(volume);
     }

@@ -252,6 +252,8 @@ protected:
     void subscribeToBoundaryObjects();
     void unsubscribeFromBoundaryObjects();
     void onPostCreation() override;
+    /// The scene of the body while it has one and no other model owns the body's display; null otherwise.
+    Zo::Scene::IBodyBaseNodeSource* ownedBodyScene(Zo::Entity* body) const;
     /// The body's display fades while `on`, when no other model owns the body.
     void adjustBoundaryOpacity(Zo::Entity* body, bool on);
     /// The body is capped by the section plane while `on` and a section view is active.

@@ -238,12 +238,17 @@ void VolFieldModel::updateVolumeMaterial() {
     m_material->ensureShaderOk();
 }
 
-void VolFieldModel::adjustBoundaryOpacity(Zo::Entity* body, bool on) {
+Zo::Scene::IBodyBaseNodeSource* VolFieldModel::ownedBodyScene(Zo::Entity* body) const {
     // Another model owns the body's display.
     if (const auto owner = getVolFieldModelForBody(body); owner && owner.get() != this)
-        return;
+        return nullptr;
     auto* source = dynamic_cast<Zo::Scene::IBodyBaseNodeSource*>(body);
-    if (!source || !source->groupNode())
+    return source && source->groupNode() ? source : nullptr;
+}
+
+void VolFieldModel::adjustBoundaryOpacity(Zo::Entity* body, bool on) {
+    Zo::Scene::IBodyBaseNodeSource* source = ownedBodyScene(body);
+    if (!source)
         return;
     NodeChange group(*source->groupNode());
     if (on)
@@ -261,10 +266,8 @@ void VolFieldModel::adjustBoundaryOpacity(Zo::Entity* body, bool on) {
 }
 
 void VolFieldModel::adjustBoundarySlicePlane(Zo::Entity* body, bool on) {
-    if (const auto owner = getVolFieldModelForBody(body); owner && owner.get() != this)
-        return;
-    auto* source = dynamic_cast<Zo::Scene::IBodyBaseNodeSource*>(body);
-    if (!source || !source->groupNode())
+    Zo::Scene::IBodyBaseNodeSource* source = ownedBodyScene(body);
+    if (!source)
         return;
     NodeChange group(*source->groupNode());
     const VolFieldSceneState& state = *VolFieldSceneState::get();
