@@ -1,4 +1,5 @@
 // Surface extraction of a gyroid lattice of cell size 5 in an analytic cylinder of radius 20 and height 40.
+#include "Benchmarks/Kernel/GraphRecipe.h"
 #include "Platform/Kernel/Graph/Context.h"
 #include "Platform/Kernel/Meshing/VolumeToMesh.h"
 #include "Platform/Kernel/Volumes/TexturedLatticeVolume.h"
@@ -8,37 +9,27 @@
 
 namespace {
 
+using Bench::addNode;
+using Bench::feed;
 using orusdk::ChannelDescriptor;
 
 struct GyroidCylinder {
     GyroidCylinder() : volume(orusdk::prepare_clean_textured_lattice_volume(&context, true)) {
         auto& graph = *volume->get_graph();
         auto& cells = *volume->get_cellgraph();
-        const auto node = [&](orusdk::FieldGraph& into, std::string_view kind,
-                              std::initializer_list<std::pair<std::string_view, orusdk::PropertyValue>> properties) {
-            auto made = orusdk::create_field_node(&context, *orusdk::get_node_description_by_name(kind));
-            for (const auto& [key, value] : properties)
-                made->node_properties().set(key, value);
-            const auto* raw = made.get();
-            into.add_node(std::move(made));
-            return raw;
-        };
-        const auto feed = [](orusdk::FieldGraph& in, const ChannelDescriptor& channel, const orusdk::Node* from) {
-            in.add_connector({from->get_uuid(), 0, in.get_channel(channel)->get_uuid(), 0});
-        };
         feed(graph, ChannelDescriptor::boundary_sdf(),
-             node(graph, "CylinderSDF",
-                  {{"start point", oru::Vec3d{0, 0, -20}},
-                   {"end point", oru::Vec3d{0, 0, 20}},
-                   {"start radius", 20.0},
-                   {"end radius", 20.0}}));
-        feed(graph, ChannelDescriptor::lattice_density(), node(graph, "ConstantScalar", {{"value", 0.5}}));
+             addNode(context, graph, "CylinderSDF",
+                     {{"start point", oru::Vec3d{0, 0, -20}},
+                      {"end point", oru::Vec3d{0, 0, 20}},
+                      {"start radius", 20.0},
+                      {"end radius", 20.0}}));
+        feed(graph, ChannelDescriptor::lattice_density(), addNode(context, graph, "ConstantScalar", {{"value", 0.5}}));
         feed(graph, ChannelDescriptor::lattice_cellmapping(),
-             node(graph, "TransformCoords", {{"scaling", oru::Vec3d{5, 5, 5}}}));
+             addNode(context, graph, "TransformCoords", {{"scaling", oru::Vec3d{5, 5, 5}}}));
         feed(cells, ChannelDescriptor::lattice_cellshape(),
-             node(cells, "FunctionVectorToScalar",
-                  {{"function", std::string("(sin(x*pi2)*cos(y*pi2) + sin(y*pi2)*cos(z*pi2) + "
-                                            "sin(z*pi2)*cos(x*pi2))*0.333333333+0.5")}}));
+             addNode(context, cells, "FunctionVectorToScalar",
+                     {{"function", std::string("(sin(x*pi2)*cos(y*pi2) + sin(y*pi2)*cos(z*pi2) + "
+                                               "sin(z*pi2)*cos(x*pi2))*0.333333333+0.5")}}));
         volume->set_bounds({-20, -20, -20, 20, 20, 20});
         field = volume->get_field().value;
     }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 namespace Zo::Viewport {
 namespace {
@@ -36,10 +37,21 @@ constexpr const char* kMeshFragment = R"glsl(#version 330 core
 uniform vec3 uEyeWorld;
 uniform vec4 uColor;
 uniform int uHasNormals;
+uniform int uSliced;
+uniform vec4 uSlicePlane;
 in vec3 vWorld;
 in vec3 vNormal;
 out vec4 fragColor;
 void main() {
+    if (uSliced != 0) {
+        if (dot(uSlicePlane.xyz, vWorld) + uSlicePlane.w < 0.0)
+            discard;
+        // Seen through the cut, the inside of a closed mesh stands for its cut face.
+        if (!gl_FrontFacing) {
+            fragColor = vec4(uColor.rgb * 0.7, uColor.a);
+            return;
+        }
+    }
     vec3 normal = uHasNormals != 0 && length(vNormal) > 0.0 ? normalize(vNormal)
                                                              : normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     vec3 toEye = normalize(uEyeWorld - vWorld);
@@ -224,6 +236,26 @@ struct Buffers {
     }
 };
 
+// The process has one surfaceless display, which EGL does not count the users of: the last viewport terminates it,
+// or one viewport's end would take the others' contexts with it.
+std::mutex displayUsersMutex;
+int displayUsers = 0;
+
+bool initializeDisplay(EGLDisplay display) {
+    const std::lock_guard lock(displayUsersMutex);
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor))
+        return false;
+    ++displayUsers;
+    return true;
+}
+
+void releaseDisplay(EGLDisplay display) {
+    const std::lock_guard lock(displayUsersMutex);
+    if (--displayUsers == 0)
+        eglTerminate(display);
+}
+
 } // namespace
 
 struct Viewport::Context {
@@ -251,7 +283,7 @@ struct Viewport::Context {
             eglDestroyContext(display, context);
         }
         if (display != EGL_NO_DISPLAY)
-            eglTerminate(display);
+            releaseDisplay(display);
     }
 };
 
@@ -268,10 +300,10 @@ std::unique_ptr<Viewport> Viewport::create(int width, int height, Status& status
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getDisplay)
         context->display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0, minor = 0;
-    if (context->display == EGL_NO_DISPLAY || !eglInitialize(context->display, &major, &minor) ||
-        !eglBindAPI(EGL_OPENGL_API)) {
+    // A display that was initialised is released with the context; one that was not is not.
+    if (context->display != EGL_NO_DISPLAY && !initializeDisplay(context->display))
         context->display = EGL_NO_DISPLAY;
+    if (context->display == EGL_NO_DISPLAY || !eglBindAPI(EGL_OPENGL_API)) {
         status.addError(L"No OpenGL to draw with: a picture needs Mesa's EGL (libegl-mesa0, libgl1-mesa-dri).");
         return nullptr;
     }
@@ -329,13 +361,29 @@ Image Viewport::draw(const std::vector<DrawItem>& items, const View& view, Statu
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
+    // What lets the others show through is drawn last, over them, and hides nothing behind it.
+    std::vector<const DrawItem*> order;
+    for (const DrawItem& item : items)
+        order.push_back(&item);
+    const auto translucent = [](const DrawItem* item) { return !item->volume && item->color[3] < 1.f; };
+    std::ranges::stable_partition(order, [&](const DrawItem* item) { return !translucent(item); });
+
     const double distance = (view.target - view.eye).length();
     const RkGeMatrix3d viewProjection =
         product(perspective(view.fieldOfView, double(c.width) / c.height, distance / 100, distance * 10), lookAt(view));
 
-    for (const DrawItem& item : items) {
+    for (const DrawItem* drawn : order) {
+        const DrawItem& item = *drawn;
         if (item.triangles.empty() || item.positions.empty())
             continue;
+        if (translucent(drawn)) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
         const Buffers buffers(item);
         const Matrix mvp = columns(product(viewProjection, item.transform));
         std::vector<GLuint> textures;
@@ -369,13 +417,23 @@ Image Viewport::draw(const std::vector<DrawItem>& items, const View& view, Statu
             glUniform4fv(glGetUniformLocation(c.meshProgram, "uColor"), 1, item.color.data());
             glUniform1i(glGetUniformLocation(c.meshProgram, "uHasNormals"),
                         item.normals.size() == item.positions.size());
+            glUniform1i(glGetUniformLocation(c.meshProgram, "uSliced"), item.slicePlane.has_value());
+            if (item.slicePlane)
+                glUniform4fv(glGetUniformLocation(c.meshProgram, "uSlicePlane"), 1, item.slicePlane->data());
         }
+        // A cut mesh shows its inside where it is cut.
+        if (item.slicePlane && !item.volume)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         // A mirroring transform turns the triangles' winding.
         glFrontFace(item.transform.det() < 0 ? GL_CW : GL_CCW);
         glDrawElements(GL_TRIANGLES, GLsizei(item.triangles.size()), GL_UNSIGNED_INT, nullptr);
         glDeleteTextures(GLsizei(textures.size()), textures.data());
     }
 
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, c.multisampled);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.resolved);
     glBlitFramebuffer(0, 0, c.width, c.height, 0, 0, c.width, c.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -388,6 +446,14 @@ Image Viewport::draw(const std::vector<DrawItem>& items, const View& view, Statu
     for (int y = 0; y < c.height; ++y)
         std::copy_n(rows.data() + stride * (c.height - 1 - y), stride, image.rgba.data() + stride * y);
     return image;
+}
+
+int Viewport::width() const {
+    return m_context->width;
+}
+
+int Viewport::height() const {
+    return m_context->height;
 }
 
 View View::threeQuarter(const BBox& box, double aspect) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,11 @@ struct DrawItem {
     /// One per vertex; faceted shading where they are missing.
     std::vector<float> normals;
     std::vector<std::uint32_t> triangles;
+    /// Alpha below 1 lets what lies behind show through.
     std::array<float, 4> color{0.75f, 0.75f, 0.78f, 1.0f};
+    /// For a plain mesh: the points where a x + b y + c z + d < 0 in the world are cut away, and a closed mesh shows
+    /// its cut face filled. A volume cuts itself, by its material's "uSlicePlane".
+    std::optional<std::array<float, 4>> slicePlane;
     /// From the item's space to the world.
     RkGeMatrix3d transform;
     /// Set for a volume, which its material's shader draws on these triangles.
@@ -83,9 +88,12 @@ public:
     static std::unique_ptr<Viewport> create(int width, int height, Status& status);
     ~Viewport();
 
-    /// Draws the items on a white background. A volume whose shader does not build is left out, with the reason
-    /// in `status`.
+    /// Draws the items on a white background, the opaque ones first and then those that let what is behind them
+    /// show through. A volume whose shader does not build is left out, with the reason in `status`.
     Image draw(const std::vector<DrawItem>& items, const View& view, Status& status);
+
+    int width() const;
+    int height() const;
 
     /// The colour behind everything drawn.
     static constexpr std::array<std::uint8_t, 4> background{255, 255, 255, 255};

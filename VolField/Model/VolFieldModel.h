@@ -6,6 +6,7 @@
 
 #include "Platform/Geometry/RkGeMatrix3d.h"
 #include "Platform/Host/Base/BBox.h"
+#include "Platform/Host/Base/Color.h"
 #include "Platform/Host/CommonData/IComponentObject.h"
 #include "Platform/Host/CommonData/IVisibilityToggle.h"
 #include "Platform/Host/Component/OccurrencePath.h"
@@ -22,9 +23,11 @@
 #include "VolField/Model/VolFieldStateEvents.h"
 #include "VolField/OruInterop/OruRefStore.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Za {
@@ -35,6 +38,10 @@ class Body;
 }
 namespace Zo::Scene {
 class IBodyBaseNodeSource;
+class VolumetricVisualMaterial;
+} // namespace Zo::Scene
+namespace orusdk {
+class VolumeShaderSampler;
 }
 namespace ZaMesh::MREP {
 class IMeshBody;
@@ -44,6 +51,7 @@ namespace ZaVF {
 
 class IndexedMesh;
 class VolFieldModelsRoot;
+class VolumetricTexture;
 
 /// What the field graph of a model's volume holds.
 enum class VolFieldModelType : std::uint32_t { None = 0, Lattice = 1, Texture = 2, LatticeAndTexture = 3 };
@@ -126,6 +134,10 @@ public:
 
     bool isVisible(const Zo::ObjectPath* /*path*/) const override { return m_isVisible; }
     void visible(bool show) override;
+    /// While the user isolates or hides by a path: the model's node follows the override, and the body is faded
+    /// while the model shows and drawn whole while it does not. Null without the body's scene.
+    std::unique_ptr<Zo::CommonData::ISceneVisibilityOverride>
+    sceneVisibilityOverrideBehavior(const Zo::Scene::NodePath& path) override;
 
     // The kernel state.
 
@@ -199,8 +211,9 @@ public:
     /// Cancels the body's own transform, under whose group the model hangs.
     void realizeTransform(Zo::Scene::NodeChange& change) override;
     void realizeGeometry(Zo::Scene::NodeChange& change) override;
-    /// Hides the model while it is hidden, invalid or hidden in the workspace. Draws no volume yet: the geometry
-    /// node carries the body's triangulation alone.
+    /// Hides the model while it is hidden, invalid or hidden in the workspace; fades the body and caps its section
+    /// while the model shows; then paints the mesh with the body's appearance, or has the volume drawn by the
+    /// kernel's shader from lookup textures that are uploaded again only where the sampler has new data.
     void realizeAppearance(Zo::Scene::NodeChange& change) override;
     void releaseScene() override;
     unsigned getChangeTypesThatAffectScene() const override {
@@ -222,6 +235,8 @@ public:
     /// The body's triangles: a solid faceted, finer for display than for conversion, or a mesh body's own. Null
     /// without a body.
     Zo::StrongRef<IndexedMesh> makeIndexedMeshFromBoundaryBody(bool display) const;
+    /// The colour of the body's appearance, opaque; white when the library has none for it.
+    Zo::Color boundaryBodyMaterialColor() const;
 
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 
@@ -245,6 +260,17 @@ protected:
     void subscribeToBoundaryObjects();
     void unsubscribeFromBoundaryObjects();
     void onPostCreation() override;
+    /// The scene of the body while it has one and no other model owns the body's display; null otherwise.
+    Zo::Scene::IBodyBaseNodeSource* ownedBodyScene(Zo::Entity* body) const;
+    /// The body's display fades while `on`, when no other model owns the body.
+    void adjustBoundaryOpacity(Zo::Entity* body, bool on);
+    /// The body is capped by the section plane while `on` and a section view is active.
+    void adjustBoundarySlicePlane(Zo::Entity* body, bool on);
+    /// The body's triangles placed where the body is being dragged to; empty without a body.
+    std::shared_ptr<const Zo::Scene::Devices::SimpleMesh> makeSceneMeshFromBoundaryBody() const;
+    /// The volume's surface meshed over its bounds at about 128 samples a side, shaded by its triangles; empty when
+    /// the kernel fails.
+    std::shared_ptr<const Zo::Scene::Devices::SimpleMesh> makeSceneMeshFromVolume() const;
     void reconnectScene() {
         disconnectScene();
         connectScene();
@@ -261,6 +287,10 @@ private:
         return createORUContextFromPersistedState(m_ORUStateJSON, force);
     }
     bool updateORUContextPersistedState();
+    /// The steps of the volume's appearance; each false ends it, leaving what was shown before.
+    void realizeVolumeColors();
+    bool ensureSampled();
+    void updateVolumeMaterial();
     /// Brings the kernel objects in line with "ORUStateJSON" after a load, an undo or a redo.
     void followPersistedState();
     /// Tells designs that derive the component that the state changed.
@@ -279,6 +309,12 @@ private:
     bool m_loading = false;
     std::shared_ptr<orusdk::Context> m_ORUContext;
     std::shared_ptr<orusdk::TexturedLatticeVolume> m_ORUVolume;
+    std::shared_ptr<orusdk::VolumeShaderSampler> m_shaderSampler;
+    /// Made on the first volume appearance and kept: its shader text never changes.
+    std::shared_ptr<Zo::Scene::VolumetricVisualMaterial> m_material;
+    std::unordered_map<std::string, std::shared_ptr<VolumetricTexture>> m_lookupTextures;
+    /// The colour of the section's cut face, "uSliceCol"; alpha 0 leaves it to the colour channel.
+    std::array<float, 4> m_sliceColor{1, 1, 1, 1};
     Zo::StrongRef<Zo::Scene::GroupNode> m_groupNode;
     Zo::StrongRef<Zo::Scene::GeometryNode> m_geometryNode;
     /// The last move-preview transform of the body, in the body's coordinates.

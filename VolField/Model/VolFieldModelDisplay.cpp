@@ -1,12 +1,14 @@
-// The model in the host's scene: its group under the boundary body's, a transform that cancels the body's own, the
-// body's triangulation in the geometry slot, and whether the model is shown.
+// The model in the host's scene: its group under the boundary body's, a transform that cancels the body's own, and
+// in the geometry slot the body's triangulation, on which the volume is drawn, or the volume's own mesh.
 #include "Platform/Host/Body/Body.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "Platform/Host/Scene/IBodyBaseNodeSource.h"
 #include "Platform/Host/Scene/NodeChange.h"
 #include "Platform/Host/Scene/Scene.h"
+#include "Platform/Kernel/Meshing/VolumeToMesh.h"
 #include "VolField/Mesh/IndexedMesh.h"
 #include "VolField/Mesh/IndexedMeshBuilder.h"
+#include "VolField/Model/Utils.h"
 #include "VolField/Model/VolFieldModel.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
 #include "VolField/Model/VolFieldSceneState.h"
@@ -16,6 +18,8 @@ namespace {
 
 // A solid faceted for conversion keeps its faces' cells closer to square than one faceted for display.
 constexpr double kConversionGridAspectRatio = 3.0;
+// Samples along the side of the cube that the volume's box holds as many of as the mesh that is shown for it.
+constexpr double kDisplayMeshResolution = 128.0;
 
 } // namespace
 
@@ -56,6 +60,10 @@ void VolFieldModel::realizeChildNodes(Zo::Scene::NodeChange& change) {
 }
 
 void VolFieldModel::releaseScene() {
+    // The body is shown whole again once nothing shows in its place.
+    Zo::Entity* body = getBoundaryBodyObjectPath().leaf();
+    adjustBoundaryOpacity(body, false);
+    adjustBoundarySlicePlane(body, false);
     if (m_groupNode) {
         m_groupNode->remove(m_geometryNode.get());
         m_groupNode->clearSource();
@@ -79,6 +87,19 @@ void VolFieldModel::realizeTransform(Zo::Scene::NodeChange& change) {
 void VolFieldModel::realizeGeometry(Zo::Scene::NodeChange& /*change*/) {
     if (!m_geometryNode)
         return;
+    const VolFieldSceneState& state = *VolFieldSceneState::get();
+    // The volume's own mesh, or the body's triangles on which the volume's shader draws.
+    const auto mesh = state.hasForceDisplayAsMesh() ? makeSceneMeshFromVolume() : makeSceneMeshFromBoundaryBody();
+    if (!mesh)
+        return;
+    Zo::Scene::NodeChange geometry(*m_geometryNode);
+    geometry.geometry(mesh, Zo::Scene::GeometryNode::kAllUses);
+    if (state.hasForceDisplayAsMesh())
+        geometry.clientType(Zo::Scene::eDisplayMeshClientType);
+    geometry.selectability(state.areVolModelsSelectable());
+}
+
+std::shared_ptr<const Zo::Scene::Devices::SimpleMesh> VolFieldModel::makeSceneMeshFromBoundaryBody() const {
     const Zo::StrongRef<IndexedMesh> mesh = makeIndexedMeshFromBoundaryBody(true);
     std::vector<float> positions, normals, textureCoordinates;
     std::vector<std::uint32_t> indices;
@@ -98,29 +119,32 @@ void VolFieldModel::realizeGeometry(Zo::Scene::NodeChange& /*change*/) {
     }
     if (mesh)
         indices = mesh->trianglesData();
-    Zo::Scene::NodeChange geometry(*m_geometryNode);
-    geometry.geometry(Zo::Scene::Devices::SimpleMesh::make(Zo::Scene::Devices::MeshKind::Triangles,
-                                                           std::move(positions), std::move(normals),
-                                                           std::move(textureCoordinates), std::move(indices)),
-                      Zo::Scene::GeometryNode::kAllUses);
-    geometry.selectability(VolFieldSceneState::get()->areVolModelsSelectable());
+    return Zo::Scene::Devices::SimpleMesh::make(Zo::Scene::Devices::MeshKind::Triangles, std::move(positions),
+                                                std::move(normals), std::move(textureCoordinates), std::move(indices));
 }
 
-void VolFieldModel::realizeAppearance(Zo::Scene::NodeChange& change) {
-    if (!m_groupNode)
-        return;
-    realizeTransform(change);
-    // The models root hides its models as one: its component has no node of its own in this scene.
-    const Zo::StrongRef<VolFieldModelsRoot> root = getParentModelsRoot();
-    const bool rootVisible = !root || root->isVisible(nullptr);
-    m_realizedAsValid = isValid().empty();
-    // An invalid model shows nothing, whatever the user asks.
-    if (VolFieldSceneState::get()->isHiddenInCurrentWorkspace() || !m_realizedAsValid)
-        change.visibility(false, true, Zo::Scene::eAddInOverridePriority);
-    else if (!m_isVisible || !rootVisible)
-        change.visibility(false, false, Zo::Scene::eUserPriority);
-    else
-        change.removeAttribute(Zo::Scene::AttributeType::Visibility);
+std::shared_ptr<const Zo::Scene::Devices::SimpleMesh> VolFieldModel::makeSceneMeshFromVolume() const {
+    const auto empty = [] {
+        return Zo::Scene::Devices::SimpleMesh::make(Zo::Scene::Devices::MeshKind::Triangles, {}, {}, {}, {});
+    };
+    if (!m_ORUVolume)
+        return empty();
+    const auto [fieldOutcome, field] = m_ORUVolume->get_field();
+    if (!fieldOutcome.ok())
+        return empty();
+    const orusdk::OruBBox<double>& box = m_ORUVolume->get_bounds();
+    const double size = Utils::meanExtentRatio(box, kDisplayMeshResolution);
+    // Without vertex normals: the field's gradient along a body's distance is too rough to shade by, and the
+    // display shades each triangle by its own plane, which at this resolution reads as smooth.
+    const auto [meshed, mesh] = orusdk::volume_to_mesh(field, nullptr, box, Utils::cellCountsForElementSize(box, size),
+                                                       0.0, nullptr, orusdk::VertexNormals::Without);
+    if (!meshed.ok())
+        return empty();
+    // Texture coordinates mean nothing on an extracted surface: one point of any texture.
+    std::vector<float> textureCoordinates(mesh.vertices.size() / 3 * 2, 0.5f);
+    return Zo::Scene::Devices::SimpleMesh::make(
+        Zo::Scene::Devices::MeshKind::Triangles, {mesh.vertices.begin(), mesh.vertices.end()}, {},
+        std::move(textureCoordinates), {mesh.indices.begin(), mesh.indices.end()});
 }
 
 Zo::StrongRef<IndexedMesh> VolFieldModel::makeIndexedMeshFromBoundaryBody(bool display) const {

@@ -3,6 +3,7 @@
 #include "Platform/Host/Base/Alert.h"
 #include "Platform/Host/Body/Body.h"
 #include "Platform/Host/DataModel/EntityChange.h"
+#include "Platform/Kernel/Display/VolumeShaderSampler.h"
 #include "VolField/FieldGraph/GraphMutators.h"
 #include "VolField/Model/VolFieldModel.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
@@ -13,6 +14,7 @@ void VolFieldModel::createEmptyORUContext() {
     // The lookup is installed, and the state stored, with the first graph change.
     m_ORUContext = std::make_shared<orusdk::Context>();
     m_ORUVolume = orusdk::prepare_clean_textured_lattice_volume(m_ORUContext.get(), false);
+    m_shaderSampler = std::make_shared<orusdk::VolumeShaderSampler>();
 }
 
 OruModelContext VolFieldModel::oruModelContext() const {
@@ -46,6 +48,7 @@ bool VolFieldModel::createORUContextFromPersistedState(const std::string& json, 
     }
     m_ORUContext.reset();
     m_ORUVolume.reset();
+    m_shaderSampler.reset();
     orusdk::ExternalObjectLookup lookup = m_ORURefStore ? m_ORURefStore->getLookupCallback() : nullptr;
     auto [outcome, context] = orusdk::Context::create_from_json(json, std::move(lookup));
     if (!outcome.ok())
@@ -64,6 +67,7 @@ bool VolFieldModel::createORUContextFromPersistedState(const std::string& json, 
             m_ORUVolume = std::dynamic_pointer_cast<orusdk::TexturedLatticeVolume>(volumes.front());
         }
     }
+    m_shaderSampler = std::make_shared<orusdk::VolumeShaderSampler>();
     induceRedraw();
     updateORUContextPersistedState();
     return true;

@@ -2,6 +2,7 @@
 
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/DataModel/EntityChange.h"
+#include "Platform/Modeller/JVQ_FACET_ENTITY.h"
 
 namespace Zo::BREP {
 namespace {
@@ -100,8 +101,55 @@ std::wstring Body::physicalMaterial(const ObjectPath* /*context*/) const {
 }
 
 void Body::setPhysicalMaterial(std::wstring material) {
-    EntityChange change(this, DataChange::eProperties);
+    // The body shows its material's appearance.
+    EntityChange change(this, DataChange::eProperties | DataChange::eAppearance);
     m_physicalMaterial = std::move(material);
+}
+
+std::shared_ptr<const VisualMaterial> Body::getVisualMaterial(const ObjectPath& /*path*/) const {
+    return FenwelManager::get()->appearanceOf(m_physicalMaterial);
+}
+
+std::shared_ptr<const Scene::Devices::SimpleMesh> Body::bodyDisplayMesh() const {
+    // Gathers the faces one after the other, each with vertices of its own, so that edges stay sharp.
+    struct Gather final : JVQ_FACET_ENTITY::face_output {
+        std::vector<float> positions, normals, uvs;
+        std::vector<std::uint32_t> indices;
+        std::uint32_t first = 0;
+        int vertices(std::span<const JVQ_FACET_VERTEX> vertices) override {
+            first = std::uint32_t(positions.size() / 3);
+            for (const JVQ_FACET_VERTEX& vertex : vertices) {
+                positions.insert(positions.end(), vertex.position, vertex.position + 3);
+                normals.insert(normals.end(), vertex.normal, vertex.normal + 3);
+                uvs.insert(uvs.end(), vertex.uv, vertex.uv + 2);
+            }
+            return 0;
+        }
+        int polygon(std::span<const int> corners) override {
+            for (std::size_t i = 2; i < corners.size(); ++i)
+                indices.insert(indices.end(), {first + std::uint32_t(corners[0]), first + std::uint32_t(corners[i - 1]),
+                                               first + std::uint32_t(corners[i])});
+            return 0;
+        }
+    };
+    BODY* solid = getEntityPtr();
+    if (!solid)
+        return nullptr;
+    JVQ_FACET_ENTITY faceter;
+    ENTITY* const entities[] = {solid};
+    faceter.set_data(entities);
+    // A thousandth of the body's size: round faces look round.
+    RkGePoint3d min, max;
+    solid->boundingBox().getMinMaxPoints(min, max);
+    faceter.set_tol(std::max(min.distanceTo(max), 1e-3) * 1e-3);
+    if (!faceter.compute())
+        return nullptr;
+    Gather gather;
+    for (const FACE* face : solid->faces())
+        faceter.get_face_results(face, gather);
+    return Scene::Devices::SimpleMesh::make(Scene::Devices::MeshKind::Triangles, std::move(gather.positions),
+                                            std::move(gather.normals), std::move(gather.uvs),
+                                            std::move(gather.indices));
 }
 
 void Body::initializeMemberSet(unsigned /*version*/, MemberSet* set) {

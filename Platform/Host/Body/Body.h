@@ -8,6 +8,7 @@
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
 #include "Platform/Host/Scene/IBodyBaseNodeSource.h"
 #include "Platform/Host/Types/IPhysicalMaterialProvider.h"
+#include "Platform/Host/Types/VisualMaterial.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,7 @@ class Bodies;
 
 class Body final
     : public Persisted<Body, Managed::ManagedEntity, CommonData::IComponentObject, CommonData::IVisibilityToggle,
-                       IPhysicalMaterialProvider, Scene::IBodyBaseNodeSource> {
+                       IPhysicalMaterialProvider, IVisualMaterialProvider, Scene::IBodyBaseNodeSource> {
 public:
     static constexpr TypeInfo kType{.name = "Zo::BREP::Body", .guid = "C3F81A6D-5B29-4E07-9D4C-2A6E8F1B7D90"};
     using Persisted::Persisted;
@@ -56,6 +57,8 @@ public:
     void visible(bool visible) override;
     std::wstring physicalMaterial(const ObjectPath* context) const override;
     void setPhysicalMaterial(std::wstring material) override;
+    /// The appearance of the body's physical material.
+    std::shared_ptr<const VisualMaterial> getVisualMaterial(const ObjectPath& path) const override;
 
     EntityId sourceId() const override { return id(); }
     void onPostChange(unsigned transact, unsigned types, DataChange* details) override;
@@ -71,6 +74,7 @@ private:
     /// A solid is placed by its geometry alone.
     RkGeMatrix3d bodySceneTransform() const override { return {}; }
     bool isBodyShown() const override { return m_isVisible; }
+    std::shared_ptr<const Scene::Devices::SimpleMesh> bodyDisplayMesh() const override;
 
     StoredSolid m_solid;
     std::wstring m_name;

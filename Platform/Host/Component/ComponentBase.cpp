@@ -18,6 +18,13 @@ ComponentInstance* ComponentBase::componentInstance(std::size_t index, const Obj
     return static_cast<ComponentInstance*>(m_instances->children()[index].get());
 }
 
+Color ComponentBase::cyclingColor() const {
+    static constexpr Color palette[] = {{0.90f, 0.45f, 0.20f, 1}, {0.25f, 0.55f, 0.85f, 1}, {0.35f, 0.70f, 0.35f, 1},
+                                        {0.85f, 0.70f, 0.20f, 1}, {0.60f, 0.40f, 0.75f, 1}, {0.20f, 0.70f, 0.70f, 1},
+                                        {0.80f, 0.35f, 0.50f, 1}, {0.55f, 0.55f, 0.55f, 1}};
+    return palette[id() % std::size(palette)];
+}
+
 void ComponentBase::makeCollections() {
     m_instances = ComponentInstances::make(this);
 }

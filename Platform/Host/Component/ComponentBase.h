@@ -1,6 +1,7 @@
 /// What every component has: the occurrences of other components that it places.
 #pragma once
 
+#include "Platform/Host/Base/Color.h"
 #include "Platform/Host/CommonData/IComponentObject.h"
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
 
@@ -27,6 +28,9 @@ public:
     std::size_t componentInstances(const ObjectPath* path = nullptr) const;
     /// Null past the end.
     ComponentInstance* componentInstance(std::size_t index, const ObjectPath* path = nullptr) const;
+    /// The component's colour while the display cycles colours by component: one of a few distinct colours, the
+    /// same for the component in every run.
+    Color cyclingColor() const;
 
     void initializeMemberSet(unsigned version, MemberSet* set);
 

@@ -180,6 +180,20 @@ bool MeshBody::isOriented() const {
     return std::ranges::all_of(directedEdges(m_facets), [](const auto& edge) { return edge.second == 1; });
 }
 
+std::shared_ptr<const Zo::VisualMaterial> MeshBody::getVisualMaterial(const Zo::ObjectPath& /*path*/) const {
+    return Zo::FenwelManager::get()->appearanceOf(m_physicalMaterial);
+}
+
+std::shared_ptr<const Zo::Scene::Devices::SimpleMesh> MeshBody::bodyDisplayMesh() const {
+    if (m_facets.triangles.empty())
+        return nullptr;
+    // Normals only where the body has one for every vertex; the display shades the rest by their triangles.
+    std::vector<float> normals =
+        m_facets.normals.size() == m_facets.positions.size() ? m_facets.normals : std::vector<float>();
+    return Zo::Scene::Devices::SimpleMesh::make(Zo::Scene::Devices::MeshKind::Triangles, m_facets.positions,
+                                                std::move(normals), {}, m_facets.triangles);
+}
+
 void MeshBody::onPostChange(unsigned /*transact*/, unsigned types, Zo::DataChange* /*details*/) {
     onPostChangeScene(types);
 }
@@ -203,7 +217,8 @@ std::wstring MeshBody::physicalMaterial(const Zo::ObjectPath* /*context*/) const
 }
 
 void MeshBody::setPhysicalMaterial(std::wstring material) {
-    Zo::EntityChange change(this, Zo::DataChange::eProperties);
+    // The body shows its material's appearance.
+    Zo::EntityChange change(this, Zo::DataChange::eProperties | Zo::DataChange::eAppearance);
     m_physicalMaterial = std::move(material);
 }
 

@@ -10,6 +10,7 @@
 #include "Platform/Host/Types/GeometryMembers.h"
 #include "Platform/Host/Types/IGeometryTypeSource.h"
 #include "Platform/Host/Types/IPhysicalMaterialProvider.h"
+#include "Platform/Host/Types/VisualMaterial.h"
 
 #include <map>
 
@@ -19,9 +20,10 @@ class CommonBaseGroupEntity;
 
 namespace ZaMesh::MREP {
 
-class MeshBody final : public Zo::Persisted<MeshBody, Zo::Managed::ManagedEntity, IMeshBody, Zo::IGeometryTypeSource,
-                                            Zo::CommonData::IComponentObject, Zo::CommonData::IVisibilityToggle,
-                                            Zo::IPhysicalMaterialProvider, Zo::Scene::IBodyBaseNodeSource> {
+class MeshBody final
+    : public Zo::Persisted<MeshBody, Zo::Managed::ManagedEntity, IMeshBody, Zo::IGeometryTypeSource,
+                           Zo::CommonData::IComponentObject, Zo::CommonData::IVisibilityToggle,
+                           Zo::IPhysicalMaterialProvider, Zo::IVisualMaterialProvider, Zo::Scene::IBodyBaseNodeSource> {
 public:
     static constexpr TypeInfo kType{.name = "ZaMesh::MREP::MeshBody", .guid = "7A0C5E93-B41F-4D26-8E7B-3F9D2C6A1E58"};
     using Persisted::Persisted;
@@ -56,6 +58,8 @@ public:
     void visible(bool visible) override;
     std::wstring physicalMaterial(const Zo::ObjectPath* context) const override;
     void setPhysicalMaterial(std::wstring material) override;
+    /// The appearance of the body's physical material.
+    std::shared_ptr<const Zo::VisualMaterial> getVisualMaterial(const Zo::ObjectPath& path) const override;
 
     Zo::EntityId sourceId() const override { return id(); }
     void onPostChange(unsigned transact, unsigned types, Zo::DataChange* details) override;
@@ -70,6 +74,7 @@ private:
     bool isInDesign() const override { return parent(); }
     RkGeMatrix3d bodySceneTransform() const override { return m_transform; }
     bool isBodyShown() const override { return m_isVisible; }
+    std::shared_ptr<const Zo::Scene::Devices::SimpleMesh> bodyDisplayMesh() const override;
     void nameNewFaceGroups();
 
     DataModel::MeshFacetDataContainer m_facets;

@@ -32,24 +32,57 @@ RkGeMatrix3d Node::worldTransform() const {
     return matrix;
 }
 
-bool Node::isShown() const {
-    // From the root down: a plain attribute sets what the nodes below inherit, an override holds against every
-    // later attribute of lower priority.
-    std::vector<const Node*> way{this};
-    for (const GroupNode* above = m_parent; above; above = above->parent())
+namespace {
+
+/// The nodes from `node` up to the top of its tree, `node` first.
+std::vector<const Node*> wayUp(const Node* node) {
+    std::vector<const Node*> way{node};
+    for (const GroupNode* above = node->parent(); above; above = above->parent())
         way.push_back(above);
-    bool shown = true;
-    std::optional<Visibility> holding;
+    return way;
+}
+
+/// An attribute that the nodes below inherit, from the root down: a plain attribute sets what the nodes below
+/// inherit, an override holds against every later attribute of lower priority.
+template <class Attribute, class Value>
+Value inherited(const std::vector<const Node*>& way, const std::optional<Attribute>& (Node::*attribute)() const,
+                Value Attribute::*value, Value fallback) {
+    std::optional<Attribute> holding;
     for (const Node* node : std::views::reverse(way)) {
-        const std::optional<Visibility>& own = node->m_visibility;
+        const std::optional<Attribute>& own = (node->*attribute)();
         if (!own || (holding && own->priority < holding->priority))
             continue;
-        shown = own->visible;
+        fallback = (*own).*value;
         if (own->isOverride)
             holding = own;
     }
+    return fallback;
+}
+
+} // namespace
+
+bool Node::isShown() const {
+    const std::vector<const Node*> way = wayUp(this);
     // A node on a way that does not reach the scene's root is not in the scene.
-    return shown && way.back() == &Scene::get().root();
+    return inherited(way, &Node::visibility, &Visibility::visible, true) && way.back() == &Scene::get().root();
+}
+
+float Node::shownOpacity() const {
+    return inherited(wayUp(this), &Node::opacity, &Opacity::value, 1.f);
+}
+
+std::optional<SliceCap> Node::shownSliceCap() const {
+    for (const Node* node : wayUp(this))
+        if (node->m_sliceCap)
+            return node->m_sliceCap;
+    return std::nullopt;
+}
+
+Material Node::shownMaterial() const {
+    for (const Node* node : wayUp(this))
+        if (!std::holds_alternative<std::monostate>(node->m_material))
+            return node->m_material;
+    return {};
 }
 
 GroupNode::~GroupNode() {
@@ -96,7 +129,19 @@ void NodeChange::addChild(const StrongRef<Node>& child) {
 void NodeChange::removeAttribute(AttributeType type) {
     switch (type) {
     case AttributeType::Visibility: m_node->m_visibility.reset(); break;
+    case AttributeType::Opacity: m_node->m_opacity.reset(); break;
+    case AttributeType::SliceCap: m_node->m_sliceCap.reset(); break;
     }
+}
+
+void NodeChange::overrideVisibility(const NodePath& path, bool visible) {
+    if (Node* node = path.leaf())
+        NodeChange(*node).visibility(visible, true, eAddInOverridePriority);
+}
+
+void NodeChange::removeAttribute(const NodePath& path, AttributeType type) {
+    if (Node* node = path.leaf())
+        NodeChange(*node).removeAttribute(type);
 }
 
 void NodeChange::geometry(std::shared_ptr<const Devices::SimpleMesh> mesh, unsigned uses) {

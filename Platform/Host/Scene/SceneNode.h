@@ -7,21 +7,29 @@
 #include "Platform/Host/Base/BBox.h"
 #include "Platform/Host/Base/StrongRef.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
+
+namespace Zo {
+struct VisualMaterial;
+}
 
 namespace Zo::Scene {
 
 class GroupNode;
 class INodeSource;
+class VolumetricVisualMaterial;
 
 /// The attributes of a node, as `NodeChange::removeAttribute` names them.
-enum class AttributeType : std::uint32_t { Visibility = 0 };
+enum class AttributeType : std::uint32_t { Visibility = 0, Opacity = 3, SliceCap = 11 };
 
-/// The priorities of visibility attributes: an add-in's override holds against the user's own showing and hiding.
-enum ScenePriority : int { eUserPriority = 0, eAddInOverridePriority = 20 };
+/// The priorities of visibility and opacity attributes: an add-in's override holds against the user's own showing and
+/// hiding, and against the fading of a body whose inside an add-in shows.
+enum ScenePriority : int { eUserPriority = 0, eFadedBodyPriority = 16, eAddInOverridePriority = 20 };
 
 /// Whether a node is drawn. A node without it follows the nodes above it; an override decides for the node and all
 /// below it, and of two overrides on one path the one of higher priority wins.
@@ -32,6 +40,31 @@ struct Visibility {
 
     bool operator==(const Visibility&) const = default;
 };
+
+/// The host's own client types of nodes; an add-in registers its own by name (`RegisterCustomClientType`).
+enum HostClientType : std::uint32_t { eDisplayMeshClientType = 8 };
+
+/// How much of a node covers what lies behind it, from 0 to 1; inherited as visibility is.
+struct Opacity {
+    float value = 1;
+    bool isOverride = false;
+    int priority = 0;
+
+    bool operator==(const Opacity&) const = default;
+};
+
+/// A section through the node and all below it: the points where a x + b y + c z + d < 0, in the scene's
+/// coordinates, are cut away, and a closed surface shows its cut face filled.
+struct SliceCap {
+    std::array<float, 4> plane{};
+
+    bool operator==(const SliceCap&) const = default;
+};
+
+/// What a node is painted with: an appearance of the material library, or a volume's own shader. Inherited from the
+/// nearest node above that has one.
+using Material = std::variant<std::monostate, std::shared_ptr<const VisualMaterial>,
+                              std::shared_ptr<const VolumetricVisualMaterial>>;
 
 namespace Devices {
 
@@ -73,9 +106,19 @@ public:
 
     /// From the node's coordinates to the scene's: the transforms of every node from the root down.
     RkGeMatrix3d worldTransform() const;
+    const std::optional<Opacity>& opacity() const { return m_opacity; }
+    const std::optional<SliceCap>& sliceCap() const { return m_sliceCap; }
+    const Material& material() const { return m_material; }
+
     /// Whether a viewport would draw the node, from the visibility of the nodes on its way from the root. A node
     /// outside the scene is not shown.
     bool isShown() const;
+    /// The opacity that a viewport draws the node with, from the nodes on its way from the root.
+    float shownOpacity() const;
+    /// The section of the nearest node on the way up that has one.
+    std::optional<SliceCap> shownSliceCap() const;
+    /// The material of the nearest node on the way up that has one.
+    Material shownMaterial() const;
 
 protected:
     explicit Node(INodeSource* source) : m_source(source) {}
@@ -87,6 +130,9 @@ private:
     INodeSource* m_source;
     std::uint32_t m_clientType = 0;
     std::optional<Visibility> m_visibility;
+    std::optional<Opacity> m_opacity;
+    std::optional<SliceCap> m_sliceCap;
+    Material m_material;
     RkGeMatrix3d m_transform;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <sstream>
 
 namespace orusdk {
 namespace {
@@ -59,12 +60,29 @@ bool isBounded(std::span<const Interval> in) {
                        [](const Interval& r) { return std::isfinite(r.lower) && std::isfinite(r.upper); });
 }
 
+/// What makes two natives of referenced geometry compute the same function: the same live reference, which a client
+/// replaces when its geometry changes, read through the same matrix with the same settings. A reference whose
+/// geometry promises nothing, a client's callback, may change behind the same object: it gets no key, and is never
+/// taken for the same.
+std::string referenceKey(const NodeCompilation& n, const void* reference, const oru::Mat4d& matrix,
+                         std::initializer_list<double> settings) {
+    std::ostringstream key;
+    key.precision(17);
+    key << n.node.get_description().type_info.name << '|' << reference;
+    for (const double e : matrix.elements)
+        key << '|' << e;
+    for (const double setting : settings)
+        key << '|' << setting;
+    return key.str();
+}
+
 Values emitNative(NodeCompilation& n, std::size_t outputs, NativeOp::Batch batch, NativeOp::Bounds bounds,
-                  std::shared_ptr<const void> keepAlive) {
+                  std::shared_ptr<const void> keepAlive, std::string key) {
     NativeOp native{.inputs = {n.inputs[0][0], n.inputs[0][1], n.inputs[0][2]},
                     .outputs = outputs,
                     .code = std::make_shared<NativeOp::Code>(
                         NativeOp::Code{std::move(batch), std::move(bounds), std::move(keepAlive)})};
+    native.key = std::move(key);
     const std::vector<Slot> slots = n.tape.native(std::move(native));
     Value value{{}, outputs};
     std::copy(slots.begin(), slots.end(), value.slots.begin());
@@ -126,7 +144,10 @@ Values geometry(NodeCompilation& n) {
         if (type == 1)
             out[0].lower = std::max(0.0, out[0].lower);
     };
-    return emitNative(n, 1, batch, bounds, reference);
+    std::string key = guarantee == DistanceGuarantee::None
+                          ? std::string()
+                          : referenceKey(n, reference.get(), matrix, {double(type), limit});
+    return emitNative(n, 1, batch, bounds, reference, std::move(key));
 }
 
 ParametricCurveEvaluator curveOf(NodeCompilation& n, std::shared_ptr<ObservableReferenceCurve>& reference) {
@@ -156,7 +177,8 @@ Values curveLength(NodeCompilation& n) {
     const double lower = normalize ? 0 : useParameter ? curve.domain.lower : 0;
     const double upper = normalize ? 1 : useParameter ? curve.domain.upper : curve.length;
     return emitNative(n, 1, perLane(3, 1, [value](const double* in, double* out) { out[0] = value(in); }),
-                      fixedBounds(std::min(lower, upper), std::max(lower, upper)), reference);
+                      fixedBounds(std::min(lower, upper), std::max(lower, upper)), reference,
+                      referenceKey(n, reference.get(), matrix, {double(normalize), double(useParameter)}));
 }
 
 Values curveCoordinates(NodeCompilation& n) {
@@ -178,7 +200,8 @@ Values curveCoordinates(NodeCompilation& n) {
                     out[1] = dot(offset, normal);
                     out[2] = dot(offset, binormal);
                 }),
-        [](std::span<const Interval>, std::span<Interval>) {}, reference);
+        [](std::span<const Interval>, std::span<Interval>) {}, reference,
+        referenceKey(n, reference.get(), matrix, {double(normalize)}));
 }
 
 /// Image textures and surface coordinates need a reference that the add-in has none of.

@@ -192,4 +192,27 @@ TEST(Viewport, TheRayMarchedVolumeCoversWhatItsMeshCovers) {
     }
 }
 
+// The process has one display: a viewport that ends does not take the others' contexts with it.
+TEST(Viewport, DrawsOnAfterAnotherViewportOfTheProcessIsGone) {
+    orusdk::Context context;
+    const auto volume = orusdk::prepare_clean_textured_lattice_volume(&context, true);
+    feed(*volume->get_graph(), orusdk::ChannelDescriptor::boundary_sdf(),
+         add(context, *volume->get_graph(), "FunctionVectorToScalar", {{"function", std::string("norm(x,y,z)-1")}}));
+    const orusdk::OruBBox<double> box{-1.2, -1.2, -1.2, 1.2, 1.2, 1.2};
+    orusdk::VolumeShaderSampler sampler;
+    ASSERT_TRUE(sampler.initialize(volume).ok());
+    ASSERT_TRUE(sampler.ensure(orusdk::BoxWithGrid(box, {24, 24, 24}), 8).ok());
+    DrawItem sphere = boxItem({-1.2, -1.2, -1.2}, {1.2, 1.2, 1.2});
+    sphere.volume = materialOf(sampler, *volume);
+    const auto view = Zo::Viewport::View::threeQuarter(boxOf({-1.2, -1.2, -1.2}, {1.2, 1.2, 1.2}), 1);
+
+    auto first = viewport(64, 64);
+    ASSERT_TRUE(first);
+    Zo::Status status;
+    viewport(32, 32).reset();
+    const Image image = first->draw({sphere}, view, status);
+    EXPECT_TRUE(status.isOk()) << Zo::toUtf8(status.toString());
+    EXPECT_GT(image.coveredPixels(), 64u * 64 / 8);
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "Platform/Host/Scene/INodeSource.h"
 #include "Platform/Host/Scene/NodeChange.h"
+#include "Platform/Host/Scene/VolumetricVisualMaterial.h"
+#include "Platform/Host/Types/VisualMaterial.h"
 #include "Tests/Platform/Host/Component/Assembly.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,41 @@ TEST_F(BodyScene, ABodysGroupHangsUnderTheRootPlacedAndShownAsTheBodyIs) {
     EXPECT_FALSE(group->source());
 }
 
+/// The appearance that the node is painted with; empty for none.
+std::wstring appearanceOf(const Zo::Scene::Node& node) {
+    const Zo::Scene::Material material = node.shownMaterial();
+    const auto* visual = std::get_if<std::shared_ptr<const Zo::VisualMaterial>>(&material);
+    return visual ? (*visual)->appearance : L"";
+}
+
+TEST_F(BodyScene, ABodyShowsItsOwnTrianglesInTheAppearanceOfItsMaterial) {
+    for (Zo::Scene::IBodyBaseNodeSource* body : {static_cast<Zo::Scene::IBodyBaseNodeSource*>(view().body),
+                                                 static_cast<Zo::Scene::IBodyBaseNodeSource*>(view().meshBody)}) {
+        body->connectScene();
+        Scene::get().realize();
+        const Zo::Scene::GeometryNode* display = body->secondaryDisplayNode();
+        ASSERT_TRUE(display && display->geometry());
+        EXPECT_EQ(display->parent(), body->groupNode());
+        EXPECT_TRUE(display->isShown());
+        EXPECT_EQ(appearanceOf(*display), L"Default");
+    }
+    const Zo::Scene::Devices::SimpleMesh& solid = *view().body->secondaryDisplayNode()->geometry();
+    EXPECT_GT(solid.triangleCount(), 12u) << "a block with a round peg";
+    EXPECT_EQ(solid.normals.size(), solid.positions.size());
+    EXPECT_LT(solid.box().min().distanceTo({0, 0, 0}), 1e-6);
+    EXPECT_LT(solid.box().max().distanceTo({10, 10, 20}), 1e-6);
+    EXPECT_EQ(view().meshBody->secondaryDisplayNode()->geometry()->triangleCount(), 12u);
+
+    view().body->setPhysicalMaterial(L"Steel");
+    Scene::get().realize();
+    EXPECT_EQ(appearanceOf(*view().body->secondaryDisplayNode()), L"Steel");
+    view().body->setPhysicalMaterial(L"Unobtainium");
+    Scene::get().realize();
+    EXPECT_EQ(appearanceOf(*view().body->secondaryDisplayNode()), L"Default") << "a material the library lacks";
+    Zo::Color color;
+    EXPECT_FALSE(Zo::FenwelManager::get()->GetAssetInstanceColor({L"Unobtainium"}, color));
+}
+
 TEST_F(BodyScene, ABodyDeletedFromItsDesignHasNoSceneUntilUndoBringsItBack) {
     Zo::BREP::Body& body = *view().body;
     body.connectScene();
@@ -89,6 +126,52 @@ TEST(SceneNodes, AnOverrideHoldsAgainstLaterAttributesOfLowerPriorityOnly) {
     root.remove(outer.get());
     outerChange.removeAttribute(Zo::Scene::AttributeType::Visibility);
     EXPECT_FALSE(inner->isShown()) << "outside the scene nothing is shown";
+}
+
+TEST(SceneNodes, OpacityIsInheritedAsVisibilityIsAndSectionAndMaterialFromTheNearestNodeThatHasOne) {
+    GroupNode& root = Scene::get().root();
+    const Zo::StrongRef<GroupNode> outer = new GroupNode(nullptr);
+    const Zo::StrongRef<GroupNode> inner = new GroupNode(nullptr);
+    root.add(outer);
+    outer->add(inner);
+    Zo::Scene::NodeChange outerChange(*outer), innerChange(*inner);
+
+    EXPECT_EQ(inner->shownOpacity(), 1.f);
+    outerChange.opacity(0.1f, true, Zo::Scene::eFadedBodyPriority);
+    EXPECT_EQ(inner->shownOpacity(), 0.1f);
+    innerChange.opacity(1.f, false, Zo::Scene::eUserPriority);
+    EXPECT_EQ(inner->shownOpacity(), 0.1f) << "a lower priority gives way to the override";
+    innerChange.opacity(1.f, true, Zo::Scene::eAddInOverridePriority);
+    EXPECT_EQ(inner->shownOpacity(), 1.f);
+    EXPECT_EQ(outer->shownOpacity(), 0.1f);
+
+    EXPECT_FALSE(inner->shownSliceCap());
+    outerChange.sliceCap({{0, 0, 1, -5}});
+    ASSERT_TRUE(inner->shownSliceCap());
+    EXPECT_EQ(inner->shownSliceCap()->plane, (std::array<float, 4>{0, 0, 1, -5}));
+    outerChange.removeAttribute(Zo::Scene::AttributeType::SliceCap);
+    EXPECT_FALSE(inner->shownSliceCap());
+
+    outerChange.fenwelEffect(std::make_shared<const Zo::VisualMaterial>(Zo::VisualMaterial{L"Steel"}));
+    EXPECT_EQ(appearanceOf(*inner), L"Steel");
+    auto volume = Zo::Scene::VolumetricVisualMaterial::makeDynamicVolume();
+    volume->apply(innerChange);
+    EXPECT_TRUE(
+        std::holds_alternative<std::shared_ptr<const Zo::Scene::VolumetricVisualMaterial>>(inner->shownMaterial()));
+    EXPECT_EQ(appearanceOf(*outer), L"Steel");
+    root.remove(outer.get());
+}
+
+TEST(VolumetricMaterial, IsOkOnlyWithAShaderThatDeclaresEachOfItsUniforms) {
+    const auto material = Zo::Scene::VolumetricVisualMaterial::makeDynamicVolume();
+    EXPECT_FALSE(material->ensureShaderOk()) << "no shader yet";
+    material->update_dynamic_shader(
+        std::make_shared<const std::string>("uniform int oru_steps;\nuniform vec4  uSliceCol ;"));
+    material->update_dynamic_uniforms({{L"oru_steps", 256}, {L"uSliceCol", std::array<float, 4>{1, 0, 0, 1}}});
+    EXPECT_TRUE(material->ensureShaderOk());
+    material->update_dynamic_uniforms({{L"oru_steps", 256}, {L"oru_step", 1}});
+    EXPECT_FALSE(material->ensureShaderOk()) << "a uniform the shader would never read";
+    EXPECT_FALSE(material->isShaderOk());
 }
 
 TEST(SceneNodes, ACustomClientTypeIsTheSameForTheSameNameAndApartForAnother) {
