@@ -12,14 +12,14 @@ packages:
 	@scripts/install-packages
 
 # The first thing to try: the example bracket filled with a gyroid lattice, as a mesh to print.
-EXAMPLE = build/bin/volfield open Examples/bracket.step lattice --cell gyroid --size 6 --density 0.35 mesh \
-	save build/example/bracket.3mf
+EXAMPLE = build/bin/volfield open Examples/bracket.step lattice --cell gyroid --size 6 --density 0.35 \
+	save build/example/bracket.png mesh save build/example/bracket.3mf
 
 example: all
 	@mkdir -p build/example
 	@echo '$(EXAMPLE)'
 	@$(EXAMPLE)
-	@echo 'The lattice is in build/example/bracket.3mf.'
+	@echo 'The lattice is in build/example/bracket.3mf, and its picture in build/example/bracket.png.'
 
 test: all
 	$(CTEST) --test-dir build

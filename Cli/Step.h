@@ -7,6 +7,7 @@ class App;
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     /// False when the step failed, having told the user why.
     virtual bool run(Session& session) = 0;
 };
+
+/// The number that the whole text writes, finite; none for any other text.
+std::optional<double> number(const std::string& text);
 
 /// A kind of step, as the command line names it.
 struct StepKind {

@@ -3,6 +3,7 @@
 #include "Cli/Step.h"
 #include "Cli/Steps/CheckSteps.h"
 #include "Cli/Steps/ModelSteps.h"
+#include "Platform/Geometry/RkGePlane.h"
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/Body/Body.h"
@@ -11,10 +12,13 @@
 #include "Platform/Host/DataModel/DesignFile.h"
 #include "Platform/Host/DataModel/EntityChange.h"
 #include "Platform/Host/MeshBody/MeshBody.h"
+#include "Platform/Host/Scene/INodeSource.h"
 #include "Platform/Modeller/JVNInterface.h"
 #include "Platform/Translation/MeshFiles.h"
+#include "Platform/Viewport/SceneView.h"
 #include "VolField/Mesh/IndexedMeshBuilder.h"
 #include "VolField/Model/VolFieldModel.h"
+#include "VolField/Model/VolFieldSceneState.h"
 
 #include <CLI/CLI.hpp>
 
@@ -135,17 +139,65 @@ void append(KLV::MeshData& into, const ZaVF::IndexedMesh& mesh) {
 
 class SaveStep final : public Step {
 public:
+    /// The plane of `--section`, whose side below the value is kept; none for a text that is not AXIS=VALUE.
+    std::optional<RkGePlane> sectionPlane() const {
+        const auto equals = m_section.find('=');
+        const std::string axis = m_section.substr(0, equals);
+        const auto value = equals == std::string::npos ? std::nullopt : number(m_section.substr(equals + 1));
+        if (!value || axis.size() != 1 || std::string("xyz").find(axis[0]) == std::string::npos)
+            return std::nullopt;
+        const int index = int(std::string("xyz").find(axis[0]));
+        RkGePoint3d point;
+        RkGeVector3d normal;
+        (index == 0 ? point.x : index == 1 ? point.y : point.z) = *value;
+        (index == 0 ? normal.x : index == 1 ? normal.y : normal.z) = -1;
+        return RkGePlane(point, normal);
+    }
+
+    /// The design as the host's scene shows it, in a three-quarter view fitted to what is shown.
+    bool savePicture(Session& session) {
+        ZaVF::VolFieldSceneState& display = *ZaVF::VolFieldSceneState::get();
+        display.setForceDisplayAsMesh(m_asMesh);
+        if (const auto plane = sectionPlane())
+            display.updateSectionPlane(*plane, false, {});
+        else
+            display.disableSectionView();
+        for (const DesignBody& body : session.bodies()) {
+            if (auto* source = dynamic_cast<Zo::Scene::INodeSource*>(body.body))
+                source->connectScene();
+            if (const auto model = ZaVF::VolFieldModel::getVolFieldModelForBody(body.body))
+                model->induceRedraw();
+        }
+        Zo::Status status;
+        if (!Zo::Viewport::saveScenePicture(m_file, 1200, 900, status)) {
+            session.message("cannot save " + m_file.string() + ": " + Session::textOf(status));
+            return false;
+        }
+        session.result("saved " + m_file.string());
+        return true;
+    }
+
     void configure(CLI::App& app) override {
-        app.add_option("FILE", m_file, "the design (.vfd), or its visible geometry (.stl, .3mf, .ply)")->required();
+        app.add_option("FILE", m_file,
+                       "the design (.vfd), its visible geometry (.stl, .3mf, .ply) or a picture of it (.png)")
+            ->required();
+        app.add_option("--section", m_section, "for .png: cut the view at AXIS=VALUE, such as z=10, keeping below");
+        app.add_flag("--as-mesh", m_asMesh, "for .png: show the models as their meshes, not ray-marched");
     }
 
     std::string check() const override {
-        if (!isOneOf(endingOf(m_file), {".vfd", ".stl", ".3mf", ".ply"}))
-            return "cannot save " + m_file.string() + ": give a .vfd, .stl, .3mf or .ply file.";
+        if (!isOneOf(endingOf(m_file), {".vfd", ".stl", ".3mf", ".ply", ".png"}))
+            return "cannot save " + m_file.string() + ": give a .vfd, .stl, .3mf, .ply or .png file.";
+        if ((!m_section.empty() || m_asMesh) && endingOf(m_file) != ".png")
+            return "--section and --as-mesh are for pictures: save a .png file with them.";
+        if (!m_section.empty() && !sectionPlane())
+            return "cannot cut at '" + m_section + "': give an axis and a value, such as z=10.";
         return {};
     }
 
     bool run(Session& session) override {
+        if (endingOf(m_file) == ".png")
+            return savePicture(session);
         if (endingOf(m_file) == ".vfd") {
             const Zo::Status saved = Zo::DesignFile::save(session.design(), m_file);
             if (!saved.isOk()) {
@@ -188,6 +240,8 @@ public:
 
 private:
     fs::path m_file;
+    std::string m_section;
+    bool m_asMesh = false;
 };
 
 /// Undo or redo, one step of this run.

@@ -58,14 +58,6 @@ const Cell* findCell(const std::string& name) {
     return found == std::end(cells) ? nullptr : found;
 }
 
-std::optional<double> number(const std::string& text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 /// "6" or "6,6,8": one number for all three, or three.
 std::optional<std::array<double, 3>> triple(const std::string& text, bool oneForAll) {
     std::vector<double> values;
@@ -554,6 +546,14 @@ std::unique_ptr<Step> makeLatticeStep() {
 std::unique_ptr<Step> makeMeshStep() {
     return std::make_unique<MeshStep>();
 }
+std::optional<double> number(const std::string& text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 std::unique_ptr<Step> makeSetStep() {
     return std::make_unique<SetStep>();
 }

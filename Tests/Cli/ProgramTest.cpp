@@ -252,4 +252,19 @@ TEST_F(Program, ADesignOfTheEarlierFormatOpensAsALatticeFeatureOnceAndForAll) {
     EXPECT_NE(again.output.find("1 Create Volumetric Lattice: ok"), std::string::npos) << again.output;
 }
 
+TEST_F(Program, SavesAPictureOfTheModelRayMarchedAndCut) {
+    const Outcome run = volfield("open Examples/bracket.step lattice --size 6 save " + file("whole.png").string() +
+                                 " save " + file("cut.png").string() + " --section z=20");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* name : {"whole.png", "cut.png"}) {
+        std::ifstream in(file(name), std::ios::binary);
+        char magic[8] = {};
+        in.read(magic, 8);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG") << name;
+    }
+    EXPECT_NE(fs::file_size(file("whole.png")), fs::file_size(file("cut.png"))) << "the section shows";
+    EXPECT_EQ(volfield("save x.png --section q=3").status, 2);
+    EXPECT_EQ(volfield("save x.stl --as-mesh").status, 2);
+}
+
 } // namespace
