@@ -1,17 +1,22 @@
 // The add-in object that the host gets from `GetIAddIn`, and the steps by which it attaches the add-in to the host.
 #include "Platform/Host/Base/AddInMgr.h"
 #include "Platform/Host/Base/BrevantErrorInterface.h"
+#include "Platform/Host/Browser/PersistBrowserRoot.h"
 #include "Platform/Host/DataModel/AssetType.h"
 #include "Platform/Host/DataModel/Register.h"
 #include "Platform/Host/Design/DesignAssetType.h"
 #include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/AddIn/VolFieldIdentifiers.h"
+#include "VolField/Model/VolFieldBrowserEntries.h"
 #include "VolField/Model/VolFieldModel.h"
+#include "VolField/Model/VolFieldModelsRoot.h"
 
 namespace {
 
+// The browser's events are no interface that the host asks the add-in for by id.
 class VolFieldAddIn final
-    : public Zo::Implements<VolFieldAddIn, Zo::IApplicationServerAddIn, Zo::IAddInInitializeAsset> {
+    : public Zo::Implements<VolFieldAddIn, Zo::IApplicationServerAddIn, Zo::IAddInInitializeAsset>,
+      public Zo::BrowserDM::PersistBrowserRootEventSite {
 public:
     void initialize() override {
         if (Zo::AddInMgr::get()->addIn(ZaVF::VolFieldAddInIdentifier())) {
@@ -19,12 +24,27 @@ public:
             if (!Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
                 return;
         }
+        Zo::BrowserDM::PersistBrowserRootEventSource::get()->subscribe(this);
         Za::BrevantErrorInterface::registerCodeToMessageFunction("VF_", ZaVF::volFieldCodeToMessage);
         // The models' nodes are of a client type of their own, "VolumetricModel".
         ZaVF::VolFieldModel::sceneClientType();
     }
 
-    void terminate(bool /*unloading*/) override {}
+    void terminate(bool unloading) override {
+        if (unloading)
+            Zo::BrowserDM::PersistBrowserRootEventSource::get()->unsubscribe(this);
+    }
+
+    /// Each browser root that the host makes shows models roots and models through the add-in's entries.
+    void onPersistBrowserRootEvent(Zo::BrowserDM::PersistBrowserRootEvent* event) override {
+        const Zo::StrongRef<Zo::BrowserDM::PersistBrowserRoot>& root = event->root();
+        if (!root)
+            return;
+        root->registerFactory(ZaVF::VolFieldModelsRoot::interfaceId(),
+                              ZaVF::VolFieldModelsRootBrowserEntry::makeEntryFromVFModelsRoot);
+        root->registerFactory(ZaVF::VolFieldModel::interfaceId(),
+                              ZaVF::VolFieldModelBrowserEntry::makeEntryFromVFModel);
+    }
 };
 
 VolFieldAddIn addIn;
