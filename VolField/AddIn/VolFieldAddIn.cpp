@@ -7,6 +7,7 @@
 #include "Platform/Host/Design/DesignAssetType.h"
 #include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/AddIn/VolFieldIdentifiers.h"
+#include "VolField/Mesh/VolFieldKLVObjectsProvider.h"
 #include "VolField/Model/VolFieldBrowserEntries.h"
 #include "VolField/Model/VolFieldModel.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
@@ -23,6 +24,7 @@ public:
             // Without the design asset type there is no design to attach to, so nothing else is done either.
             if (!Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
                 return;
+            Za::IBrevantProducer::registerKLVObjectsProviderFactory(ZaVF::makeKLVObjectsProviderFactory());
         }
         Zo::BrowserDM::PersistBrowserRootEventSource::get()->subscribe(this);
         Za::BrevantErrorInterface::registerCodeToMessageFunction("VF_", ZaVF::volFieldCodeToMessage);
