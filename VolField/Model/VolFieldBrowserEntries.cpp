@@ -49,7 +49,7 @@ void VolFieldModelBrowserEntry::appearance(Zo::BrowserDM::Appearance& appearance
     appearance.targetVisible = model->isVisibleForObjectPath(getObjectPath(path));
     if (IVolFieldBrowser* browser = IVolFieldBrowser::get())
         appearance.icon = browser->entryIcon();
-    appearance.text(model->userName(), false);
+    appearance.text = model->userName();
     appearance.renameText = model->userName();
 
     // Made anew for each row: a valid model must not carry the message of the invalid one drawn before it.
@@ -112,7 +112,7 @@ void VolFieldModelsRootBrowserEntry::appearance(Zo::BrowserDM::Appearance& appea
     appearance.targetVisible = modelsRoot->isVisibleForObjectPath(getObjectPath(path));
     if (IVolFieldBrowser* browser = IVolFieldBrowser::get())
         appearance.icon = browser->entryIcon();
-    appearance.text(localizedString(stringTableName(), "VolFieldModelsRootBrowserEntry", "Volumetric Models"), false);
+    appearance.text = localizedString(stringTableName(), "VolFieldModelsRootBrowserEntry", "Volumetric Models");
 }
 
 void VolFieldModelsRootBrowserEntry::expand(bool recursive) {

@@ -3,7 +3,6 @@
 
 #include "Platform/Host/DataModel/ObjectPath.h"
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,6 @@ class EntityEntry;
 
 /// The entries from the browser's top down to one entry, that entry last.
 using BrowserPath = std::vector<const EntityEntry*>;
-/// The part of a browser path that is still to be turned into an object path: each entry takes itself off the front.
-using RelPath = std::deque<const EntityEntry*>;
 
 /// A small picture with a tooltip that a row shows after its text, such as a status.
 struct AppearanceItem {
@@ -41,18 +38,15 @@ public:
     /// What the bulb shows: lit while the target is visible.
     bool targetVisible = true;
     const ImageSetResource* icon = nullptr;
+    std::wstring text;
+    /// What a rename starts from.
     std::wstring renameText;
-
-    const std::wstring& text() const { return m_text; }
-    /// `localized` says that the text is to be looked up in the host's own tables; the texts here are final.
-    void text(std::wstring text, bool /*localized*/) { m_text = std::move(text); }
 
     const std::vector<AppearanceItem>& items() const { return m_items; }
     /// A copy of the item, before the item at `position`; at the end for a position past it.
     void add(const AppearanceItem& item, std::size_t position);
 
 private:
-    std::wstring m_text;
     std::vector<AppearanceItem> m_items;
 };
 
@@ -78,9 +72,8 @@ public:
     /// Nothing more to do; `handled` says whether the entry took the input.
     explicit Action(bool handled) : m_handled(handled) {}
     /// An operation on the object at `target`, one undo step when `undoable`.
-    Action(Operation operation, ObjectPath target, bool alsoChildren, bool undoable, bool isolate)
-        : m_handled(true), m_operation(operation), m_target(std::move(target)), m_alsoChildren(alsoChildren),
-          m_undoable(undoable), m_isolate(isolate) {}
+    Action(Operation operation, ObjectPath target, bool undoable)
+        : m_handled(true), m_operation(operation), m_target(std::move(target)), m_undoable(undoable) {}
 
     static Operation toggleVisibility() { return Operation::ToggleVisibility; }
 
@@ -88,10 +81,6 @@ public:
     Operation operation() const { return m_operation; }
     const ObjectPath& target() const { return m_target; }
     bool undoable() const { return m_undoable; }
-    /// Whether the operation is to reach the target's children, or the target alone among its siblings. The
-    /// browser's operations here act on the target only.
-    bool alsoChildren() const { return m_alsoChildren; }
-    bool isolate() const { return m_isolate; }
 
     /// Does the operation: a visibility toggle flips the target's flag, within one undo step when asked.
     void perform() const;
@@ -100,9 +89,7 @@ private:
     bool m_handled;
     Operation m_operation = Operation::None;
     ObjectPath m_target;
-    bool m_alsoChildren = false;
     bool m_undoable = false;
-    bool m_isolate = false;
 };
 
 /// The id of the bulb in an `Input`.

@@ -28,7 +28,7 @@ void ComponentBrowserGroupEntry::appearance(BrowserDM::Appearance& appearance, c
     const bool hasMembers = std::ranges::any_of(m_members, [](const PassiveRef<Entity>& member) { return !!member; });
     appearance.shouldDisplay = hasMembers;
     appearance.hasChildren = hasMembers;
-    appearance.text(m_label, false);
+    appearance.text = m_label;
 }
 
 void ComponentBrowserGroupEntry::expand(bool recursive) {
@@ -53,7 +53,7 @@ void OccurrenceBrowserEntry::appearance(BrowserDM::Appearance& appearance, const
     appearance.shouldDisplay = component;
     appearance.hasChildren = component;
     if (component)
-        appearance.text(component->userName(), false);
+        appearance.text = component->userName();
 }
 
 void OccurrenceBrowserEntry::expand(bool recursive) {
@@ -78,11 +78,8 @@ void OccurrenceBrowserEntry::expand(bool recursive) {
     expanded(true);
 }
 
-void OccurrenceBrowserEntry::buildObjectPath(const BrowserDM::BrowserPath& /*parentPath*/,
-                                             const BrowserDM::BrowserPath& /*path*/, const ObjectPath& parentObjectPath,
-                                             const BrowserDM::RelPath& relPath, ObjectPath& out,
-                                             BrowserDM::RelPath& outRel) const {
-    out = parentObjectPath;
+ObjectPath OccurrenceBrowserEntry::buildObjectPath(const ObjectPath& parentObjectPath) const {
+    ObjectPath out = parentObjectPath;
     if (const auto* occurrence = dynamic_cast<const ComponentInstance*>(getEntity())) {
         // The root occurrence lies in no collection.
         if (auto* collection = dynamic_cast<ComponentInstances*>(occurrence->parent()))
@@ -90,9 +87,7 @@ void OccurrenceBrowserEntry::buildObjectPath(const BrowserDM::BrowserPath& /*par
         out.push(getEntity());
         out.push(occurrence->targetComponent());
     }
-    outRel = relPath;
-    if (!outRel.empty())
-        outRel.pop_front();
+    return out;
 }
 
 StrongRef<BrowserDM::EntityEntry> BodyBrowserEntry::make(StrongRef<BrowserDM::PersistBrowserRoot> root,
@@ -107,9 +102,9 @@ void BodyBrowserEntry::appearance(BrowserDM::Appearance& appearance, const Brows
     Entity* body = getEntity();
     appearance.shouldDisplay = body;
     if (const auto* solid = dynamic_cast<const BREP::Body*>(body))
-        appearance.text(solid->userName(), false);
+        appearance.text = solid->userName();
     else if (const auto* mesh = dynamic_cast<const ZaMesh::MREP::MeshBody*>(body))
-        appearance.text(mesh->userName(), false);
+        appearance.text = mesh->userName();
     if (const auto* toggle = dynamic_cast<const CommonData::IVisibilityToggle*>(body)) {
         appearance.showVisibilityBulb = true;
         appearance.targetVisible = toggle->isVisibleForObjectPath(getObjectPath(path));

@@ -45,9 +45,7 @@ public:
     void appearance(BrowserDM::Appearance& appearance, const BrowserDM::BrowserPath& path) override;
     void expand(bool recursive) override;
     /// The occurrence's collection, when it has one, then the occurrence and the component it places.
-    void buildObjectPath(const BrowserDM::BrowserPath& parentPath, const BrowserDM::BrowserPath& path,
-                         const ObjectPath& parentObjectPath, const BrowserDM::RelPath& relPath, ObjectPath& out,
-                         BrowserDM::RelPath& outRel) const override;
+    ObjectPath buildObjectPath(const ObjectPath& parentObjectPath) const override;
 };
 
 /// A solid body or a mesh body: its name and its bulb.

@@ -28,36 +28,23 @@ void EntityEntry::addChild(const StrongRef<EntityEntry>& child, bool expandNow) 
 Action EntityEntry::leftClick(const Input& input) {
     if (input.id() != visibilityBulbId())
         return Action(false);
-    return Action(Action::toggleVisibility(), getObjectPath(input.path()), false, true, false);
+    return Action(Action::toggleVisibility(), getObjectPath(input.path()), true);
 }
 
 ObjectPath EntityEntry::getObjectPath(const BrowserPath& path) const {
     ObjectPath objectPath;
-    RelPath relPath(path.begin(), path.end());
-    BrowserPath parentPath;
     for (const EntityEntry* entry : path) {
-        BrowserPath entryPath = parentPath;
-        entryPath.push_back(entry);
-        ObjectPath out;
-        RelPath outRel;
-        entry->buildObjectPath(parentPath, entryPath, objectPath, relPath, out, outRel);
-        objectPath = std::move(out);
-        relPath = std::move(outRel);
-        parentPath = std::move(entryPath);
+        objectPath = entry->buildObjectPath(objectPath);
         if (entry == this)
             break;
     }
     return objectPath;
 }
 
-void EntityEntry::buildObjectPath(const BrowserPath& /*parentPath*/, const BrowserPath& /*path*/,
-                                  const ObjectPath& parentObjectPath, const RelPath& relPath, ObjectPath& out,
-                                  RelPath& outRel) const {
-    out = parentObjectPath;
-    out.push(getEntity());
-    outRel = relPath;
-    if (!outRel.empty())
-        outRel.pop_front();
+ObjectPath EntityEntry::buildObjectPath(const ObjectPath& parentObjectPath) const {
+    ObjectPath path = parentObjectPath;
+    path.push(getEntity());
+    return path;
 }
 
 } // namespace Zo::BrowserDM

@@ -41,23 +41,17 @@ public:
     /// Appends a child, which expands at once when `expandNow`.
     void addChild(const StrongRef<EntityEntry>& child, bool expandNow);
 
-    /// The object path of the entity that the entry at the end of `path` shows: each entry along the path adds what
+    /// The object path of the entity that this entry shows at the end of `path`: each entry along the path adds what
     /// lies between its parent's object and its own.
     ObjectPath getObjectPath(const BrowserPath& path) const;
-    /// One step of `getObjectPath`: `out` becomes `parentObjectPath` with this entry's entity pushed, and `outRel`
-    /// the relative path without its first entry.
-    virtual void buildObjectPath(const BrowserPath& parentPath, const BrowserPath& path,
-                                 const ObjectPath& parentObjectPath, const RelPath& relPath, ObjectPath& out,
-                                 RelPath& outRel) const;
+    /// One step of `getObjectPath`: the parent's object path with this entry's entity pushed.
+    virtual ObjectPath buildObjectPath(const ObjectPath& parentObjectPath) const;
 
     /// A click on the bulb toggles the visibility of the object that the row shows, as one undo step; a click on the
     /// row only selects it.
     virtual Action leftClick(const Input& input);
-    virtual Action doubleClick(const Input& /*input*/) { return Action(false); }
     virtual Action hoverStart(const Input& /*input*/) { return Action(false); }
     virtual Action hoverEnd(const Input& /*input*/) { return Action(false); }
-    virtual bool canDrag(const BrowserPath& /*path*/) const { return false; }
-    virtual bool canBeDroppedTo(const EntityEntry& /*target*/) const { return false; }
 
     /// Asks the browser to draw the row again, as its paths or what they show changed.
     void pathsUpdated() { m_stale = true; }

@@ -100,7 +100,7 @@ void PersistBrowserRoot::appendLines(EntityEntry& entry, BrowserPath path, std::
     if (!appearance.shouldDisplay)
         return;
     std::string line(2 * (path.size() - 1), ' ');
-    line += toUtf8(appearance.text());
+    line += toUtf8(appearance.text);
     if (appearance.showVisibilityBulb)
         line += appearance.targetVisible ? " (shown)" : " (hidden)";
     for (const AppearanceItem& item : appearance.items())
