@@ -9,6 +9,7 @@
 #include "Platform/Host/MeshBody/MeshBody.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Zo::BrowserDM {
 namespace {
@@ -79,6 +80,23 @@ StrongRef<EntityEntry> PersistBrowserRoot::findEntry(const PassiveRef<Entity>& e
         if (entry && entry->getEntity() == entity.get())
             return entry.strong();
     return nullptr;
+}
+
+BrowserPath PersistBrowserRoot::pathOf(const Entity* entity) const {
+    BrowserPath path;
+    const std::function<bool(const EntityEntry&)> reach = [&](const EntityEntry& entry) {
+        path.push_back(&entry);
+        if (entry.getEntity() == entity)
+            return true;
+        for (const StrongRef<EntityEntry>& child : entry.children())
+            if (reach(*child))
+                return true;
+        path.pop_back();
+        return false;
+    };
+    if (!entity || !m_top || !reach(*m_top))
+        path.clear();
+    return path;
 }
 
 void PersistBrowserRoot::forget(const EntityEntry* entry) {

@@ -57,6 +57,9 @@ public:
     StrongRef<EntityEntry> makeEntry(Object* object, const UniqueString* id);
     /// The live entry that shows the entity, made before by a factory; null when there is none.
     StrongRef<EntityEntry> findEntry(const PassiveRef<Entity>& entity) const;
+    /// The browser path of the first row, from the top down, that shows the entity among the rows made so far; empty
+    /// when there is none.
+    BrowserPath pathOf(const Entity* entity) const;
 
     /// The browser as text, a line for each row that is displayed, indented two blanks a level: the text, "(shown)"
     /// or "(hidden)" where the row has a bulb, then "! " and the tooltip of each visible item. Every row is expanded.

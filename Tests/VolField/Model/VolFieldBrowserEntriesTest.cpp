@@ -8,7 +8,6 @@
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/Browser/PersistBrowserRoot.h"
 #include "Platform/Host/DataModel/EntityChange.h"
-#include "Platform/Modeller/JVNInterface.h"
 #include "Tests/VolField/Model/ModelOnBody.h"
 #include "VolField/Model/IVolFieldBrowser.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
@@ -44,9 +43,6 @@ protected:
         m_lines = m_browser->textLines();
     }
 
-    /// The row of the entity in the browser, from its top; empty when no row shows it.
-    BrowserPath rowOf(const Zo::Entity* entity) const { return pathBelow(*m_browser->topEntry(), entity, {}); }
-
     /// The row of a model as the browser draws it, whether or not the tree reaches it.
     Appearance drawn(VolFieldModel& model) {
         if (!m_browser)
@@ -58,36 +54,8 @@ protected:
         return appearance;
     }
 
-public:
-    /// Lets go of what undo keeps, such as a body taken out of its list.
-    void forgetHistory() { asset().history().clear(); }
-
-    /// A body of a second component, placed beside the bracket.
-    Zo::ObjectPath bodyOfAnotherComponent() {
-        const View design = view();
-        m_other = Za::BrevantComponent::make(asset().segment(), L"Other");
-        auto* occurrence = design.root->componentBaseInstances()->add(m_other.get(), RkGeMatrix3d());
-        auto* body = Zo::BREP::Body::make(*m_other->bodies(), Zo::JVNInterface::createBlock(0, 5));
-        return {design.rootOccurrence, design.root, design.root->componentBaseInstances(), occurrence, m_other.get(),
-                m_other->bodies(),     body};
-    }
-
-protected:
     Zo::StrongRef<PersistBrowserRoot> m_browser;
     std::vector<std::string> m_lines;
-
-private:
-    static BrowserPath pathBelow(const EntityEntry& entry, const Zo::Entity* entity, BrowserPath above) {
-        above.push_back(&entry);
-        if (entry.getEntity() == entity)
-            return above;
-        for (const Zo::StrongRef<EntityEntry>& child : entry.children())
-            if (BrowserPath found = pathBelow(*child, entity, above); !found.empty())
-                return found;
-        return {};
-    }
-
-    Zo::StrongRef<Za::BrevantComponent> m_other;
 };
 
 TEST_F(ModelRows, AComponentsModelsShowUnderVolumetricModelsWithTheirNamesAndBulbs) {
@@ -178,7 +146,7 @@ TEST_F(ModelRows, AValidModelDrawnAfterAnInvalidOneCarriesNoMessage) {
 
 TEST_F(ModelRows, TheBulbOfAModelTogglesItAsOneUndoStep) {
     browse();
-    const BrowserPath row = rowOf(m_model.get());
+    const BrowserPath row = m_browser->pathOf(m_model.get());
     ASSERT_FALSE(row.empty());
     auto* entry = const_cast<EntityEntry*>(row.back());
     EXPECT_FALSE(entry->leftClick(Input(nullptr, row)).handled());

@@ -12,22 +12,10 @@ namespace {
 using namespace Zo::BrowserDM;
 using testing::ElementsAre;
 
-/// The browser path of the row that shows the entity, below `entry`; empty when no row shows it.
-BrowserPath pathTo(const EntityEntry& entry, const Zo::Entity* entity, BrowserPath above = {}) {
-    above.push_back(&entry);
-    if (entry.getEntity() == entity)
-        return above;
-    for (const Zo::StrongRef<EntityEntry>& child : entry.children())
-        if (BrowserPath found = pathTo(*child, entity, above); !found.empty())
-            return found;
-    return {};
-}
-
 class Browser : public Assembly {
 protected:
     Browser() : m_browser(PersistBrowserRoot::make(asset())) { m_browser->textLines(); }
 
-    BrowserPath rowOf(const Zo::Entity* entity) const { return pathTo(*m_browser->topEntry(), entity); }
     static Action click(const BrowserPath& row, const Zo::UniqueString* item) {
         return const_cast<EntityEntry*>(row.back())->leftClick(Input(item, row));
     }
@@ -45,7 +33,7 @@ TEST_F(Browser, ShowsTheDesignAsIndentedRowsWithTheBulbsOfTheBodies) {
 }
 
 TEST_F(Browser, ARowStandsForThePathThroughItsOccurrences) {
-    const BrowserPath body = rowOf(view().body), mesh = rowOf(view().meshBody);
+    const BrowserPath body = m_browser->pathOf(view().body), mesh = m_browser->pathOf(view().meshBody);
     ASSERT_FALSE(body.empty());
     ASSERT_FALSE(mesh.empty());
     EXPECT_EQ(body.back()->getObjectPath(body), view().bodyPath());
@@ -56,7 +44,7 @@ TEST_F(Browser, ARowStandsForThePathThroughItsOccurrences) {
 }
 
 TEST_F(Browser, TheBulbTogglesTheBodyAsOneUndoStepAndTheRowOnlySelects) {
-    const BrowserPath body = rowOf(view().body);
+    const BrowserPath body = m_browser->pathOf(view().body);
     ASSERT_FALSE(body.empty());
     EXPECT_FALSE(click(body, nullptr).handled());
 
