@@ -60,8 +60,7 @@ constexpr double exportSideResolution = 64.0;
 
 class VolFieldKLVObjectsProvider final : public Za::KLVObjectsProvider {
 public:
-    void getPolygonMeshesFromComponent(Za::BrevantComponent* component,
-                                       std::vector<std::unique_ptr<KLV::IPolygonMesh>>& meshes) override {
+    void getPolygonMeshesFromComponent(Za::BrevantComponent* component, Za::ProvidedMeshes& meshes) override {
         if (options() && !options()->includeProvidedMeshes())
             return;
         const Zo::StrongRef<VolFieldModelsRoot> root = VolFieldModelsRoot::get(component);
@@ -70,7 +69,7 @@ public:
         for (const Zo::StrongRef<VolFieldModel>& model : root->getAllVolFieldModels())
             if (model->isVisible(nullptr) && model->isBoundaryBodyVisible())
                 if (auto mesh = meshOf(*model))
-                    meshes.push_back(std::move(mesh));
+                    meshes.push_back({std::move(mesh), model->getBoundaryEntity()});
     }
 
 private:

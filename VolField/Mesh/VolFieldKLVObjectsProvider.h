@@ -1,5 +1,6 @@
 /// The meshes that a design's volumetric models leave the host as when it is exported: for each model that is shown
-/// on a shown body, the surface of its volume, placed where the model's occurrence puts it, in millimetres.
+/// on a shown body, the surface of its volume in place of the body, placed where the model's occurrence puts it, in
+/// millimetres.
 #pragma once
 
 #include "Platform/Geometry/RkGeMatrix3d.h"

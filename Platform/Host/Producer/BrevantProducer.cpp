@@ -27,9 +27,8 @@ void registerKLVObjectsProviderFactory(std::unique_ptr<KLVObjectsProviderFactory
     factories().all.push_back(std::move(factory));
 }
 
-std::vector<std::unique_ptr<KLV::IPolygonMesh>> polygonMeshesOfComponent(BrevantComponent& component,
-                                                                         const BrevantProducerOptions& options) {
-    std::vector<std::unique_ptr<KLV::IPolygonMesh>> meshes;
+ProvidedMeshes polygonMeshesOfComponent(BrevantComponent& component, const BrevantProducerOptions& options) {
+    ProvidedMeshes meshes;
     const std::lock_guard guard(factories().lock);
     for (const auto& factory : factories().all) {
         const std::unique_ptr<KLVObjectsProvider> provider = factory->createProvider();
@@ -41,9 +40,8 @@ std::vector<std::unique_ptr<KLV::IPolygonMesh>> polygonMeshesOfComponent(Brevant
     return meshes;
 }
 
-std::vector<std::unique_ptr<KLV::IPolygonMesh>> polygonMeshesOfDesign(Zo::Asset& asset,
-                                                                      const BrevantProducerOptions& options) {
-    std::vector<std::unique_ptr<KLV::IPolygonMesh>> meshes;
+ProvidedMeshes polygonMeshesOfDesign(Zo::Asset& asset, const BrevantProducerOptions& options) {
+    ProvidedMeshes meshes;
     BrevantComponent* root = Zo::Comp::ComponentAssetAdapter(asset).rootComponent();
     if (!root)
         return meshes;

@@ -2,6 +2,7 @@
 /// of bodies, through the providers that their factories make.
 #pragma once
 
+#include "Platform/Host/DataModel/PassiveRef.h"
 #include "Platform/Translation/PolygonMesh.h"
 
 #include <memory>
@@ -27,6 +28,14 @@ private:
     bool m_includeProvidedMeshes = true;
 };
 
+/// A mesh that a module hands the exporter, and the body that it is written in place of.
+struct ProvidedMesh {
+    std::unique_ptr<KLV::IPolygonMesh> mesh;
+    /// Null for a mesh that is written besides the bodies.
+    Zo::PassiveRef<Zo::Entity> replaces;
+};
+using ProvidedMeshes = std::vector<ProvidedMesh>;
+
 /// One export's source of meshes. The options outlive it.
 class KLVObjectsProvider {
 public:
@@ -34,8 +43,7 @@ public:
     virtual void setOptions(const BrevantProducerOptions* options) { m_options = options; }
     const BrevantProducerOptions* options() const { return m_options; }
     /// Appends the meshes for the component, placed in the design's coordinates; the exporter owns them.
-    virtual void getPolygonMeshesFromComponent(BrevantComponent* component,
-                                               std::vector<std::unique_ptr<KLV::IPolygonMesh>>& meshes) = 0;
+    virtual void getPolygonMeshesFromComponent(BrevantComponent* component, ProvidedMeshes& meshes) = 0;
 
 private:
     const BrevantProducerOptions* m_options = nullptr;
@@ -54,11 +62,9 @@ namespace IBrevantProducer {
 void registerKLVObjectsProviderFactory(std::unique_ptr<KLVObjectsProviderFactory> factory);
 
 /// What every registered provider gives for the component, in the order in which the factories were registered.
-std::vector<std::unique_ptr<KLV::IPolygonMesh>> polygonMeshesOfComponent(BrevantComponent& component,
-                                                                         const BrevantProducerOptions& options);
+ProvidedMeshes polygonMeshesOfComponent(BrevantComponent& component, const BrevantProducerOptions& options);
 /// The same for every component of the design, the root first, each component once however often it is placed.
-std::vector<std::unique_ptr<KLV::IPolygonMesh>> polygonMeshesOfDesign(Zo::Asset& asset,
-                                                                      const BrevantProducerOptions& options);
+ProvidedMeshes polygonMeshesOfDesign(Zo::Asset& asset, const BrevantProducerOptions& options);
 
 } // namespace IBrevantProducer
 } // namespace Za

@@ -18,7 +18,7 @@ namespace {
 using testing::ElementsAre;
 using testing::SizeIs;
 using ZaVF::VolFieldModel;
-using Meshes = std::vector<std::unique_ptr<KLV::IPolygonMesh>>;
+using Meshes = Za::ProvidedMeshes;
 
 /// The box of the points, lower corner then upper.
 std::array<double, 6> boxOf(const KLV::IPolygonMesh& mesh) {
@@ -35,7 +35,7 @@ std::array<double, 6> boxOf(const KLV::IPolygonMesh& mesh) {
 std::size_t polygonsOf(const Meshes& meshes) {
     std::size_t count = 0;
     for (const auto& mesh : meshes)
-        count += mesh->PolygonCount();
+        count += mesh.mesh->PolygonCount();
     return count;
 }
 
@@ -63,7 +63,8 @@ protected:
 TEST_F(ModelExport, GivesAMeshOfTheModelWhereItsOccurrencePlacesIt) {
     const Meshes meshes = exported();
     ASSERT_THAT(meshes, SizeIs(1));
-    const KLV::IPolygonMesh& mesh = *meshes[0];
+    EXPECT_EQ(meshes[0].replaces.get(), view().body) << "the mesh is written in place of the model's body";
+    const KLV::IPolygonMesh& mesh = *meshes[0].mesh;
     ASSERT_GT(mesh.PolygonCount(), 0u);
 
     // The block with its peg spans 0..10, 0..10, 0..20 in the bracket, which is turned a quarter about z and moved.
@@ -87,7 +88,7 @@ TEST_F(ModelExport, GivesAMeshOfTheModelWhereItsOccurrencePlacesIt) {
     EXPECT_EQ(unit, KLV::IUnit::LengthUnit::Millimetre);
     EXPECT_TRUE(dynamic_cast<const KLV::IVisible&>(mesh).IsVisible());
     EXPECT_EQ(mesh.PointNormalCount(), 0u);
-    EXPECT_NE(exported().at(0)->Name(), mesh.Name()) << "each export names its meshes anew";
+    EXPECT_NE(exported().at(0).mesh->Name(), mesh.Name()) << "each export names its meshes anew";
 }
 
 TEST_F(ModelExport, LeavesOutAHiddenModelAndAModelOnAHiddenBody) {
