@@ -34,7 +34,7 @@ public:
 
     /// Fills in the row. This level sets nothing: the row shows the defaults of `Appearance`.
     virtual void appearance(Appearance& /*appearance*/, const BrowserPath& /*path*/) {}
-    /// Makes the children once; `recursive` would ask the children to expand as well.
+    /// Makes the children, once; with `recursive` they expand too.
     virtual void expand(bool /*recursive*/) { expanded(true); }
     bool expanded() const { return m_expanded; }
     void expanded(bool expanded) { m_expanded = expanded; }

@@ -36,8 +36,8 @@ public:
     static PersistBrowserRootEventSource* get();
 };
 
-/// The root owns the top entry; every entry owns its children. Entries outlive nothing: they know the root only
-/// while it lives.
+/// The root owns the top entry, and every entry its children. An entry that someone still holds when the root goes
+/// is left without a root.
 class PersistBrowserRoot : public RefCounted {
 public:
     using EntryFactory = StrongRef<EntityEntry> (*)(StrongRef<PersistBrowserRoot> root, Object* object);
