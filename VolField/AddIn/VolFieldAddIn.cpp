@@ -1,6 +1,7 @@
 // The add-in object that the host gets from `GetIAddIn`, and the steps by which it attaches the add-in to the host.
 #include "Platform/Host/Base/AddInMgr.h"
 #include "Platform/Host/Base/BrevantErrorInterface.h"
+#include "Platform/Host/Browser/PersistBrowserRoot.h"
 #include "Platform/Host/DataModel/AssetType.h"
 #include "Platform/Host/DataModel/Register.h"
 #include "Platform/Host/Design/DesignAssetType.h"
@@ -8,19 +9,26 @@
 #include "VolField/AddIn/VolFieldIdentifiers.h"
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
 #include "VolField/Legacy/LegacyEntities.h"
+#include "VolField/Mesh/VolFieldKLVObjectsProvider.h"
+#include "VolField/Model/VolFieldBrowserEntries.h"
 #include "VolField/Model/VolFieldModel.h"
+#include "VolField/Model/VolFieldModelsRoot.h"
 
 namespace {
 
+// The browser's events are no interface that the host asks the add-in for by id.
 class VolFieldAddIn final
-    : public Zo::Implements<VolFieldAddIn, Zo::IApplicationServerAddIn, Zo::IAddInInitializeAsset> {
+    : public Zo::Implements<VolFieldAddIn, Zo::IApplicationServerAddIn, Zo::IAddInInitializeAsset>,
+      public Zo::BrowserDM::PersistBrowserRootEventSite {
 public:
     void initialize() override {
         if (Zo::AddInMgr::get()->addIn(ZaVF::VolFieldAddInIdentifier())) {
             // Without the design asset type there is no design to attach to, so nothing else is done either.
             if (!Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
                 return;
+            Za::IBrevantProducer::registerKLVObjectsProviderFactory(ZaVF::makeKLVObjectsProviderFactory());
         }
+        Zo::BrowserDM::PersistBrowserRootEventSource::get()->subscribe(this);
         Za::BrevantErrorInterface::registerCodeToMessageFunction("VF_", ZaVF::volFieldCodeToMessage);
         // Designs of the earlier format open as models and lattice features.
         if (Zo::AssetType* design = Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier())) {
@@ -38,9 +46,22 @@ public:
         ZaVF::VolFieldModel::sceneClientType();
     }
 
-    void terminate(bool /*unloading*/) override {
+    void terminate(bool unloading) override {
         if (Zo::AssetType* design = Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
             design->removeAssetMigrators(ZaVF::VolFieldAddInIdentifier());
+        if (unloading)
+            Zo::BrowserDM::PersistBrowserRootEventSource::get()->unsubscribe(this);
+    }
+
+    /// Each browser root that the host makes shows models roots and models through the add-in's entries.
+    void onPersistBrowserRootEvent(Zo::BrowserDM::PersistBrowserRootEvent* event) override {
+        const Zo::StrongRef<Zo::BrowserDM::PersistBrowserRoot>& root = event->root();
+        if (!root)
+            return;
+        root->registerFactory(ZaVF::VolFieldModelsRoot::interfaceId(),
+                              ZaVF::VolFieldModelsRootBrowserEntry::makeEntryFromVFModelsRoot);
+        root->registerFactory(ZaVF::VolFieldModel::interfaceId(),
+                              ZaVF::VolFieldModelBrowserEntry::makeEntryFromVFModel);
     }
 };
 

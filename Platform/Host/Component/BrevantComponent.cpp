@@ -34,6 +34,13 @@ bool BrevantComponent::addClientContainer(const std::string& key,
     return true;
 }
 
+std::vector<Zo::CommonData::CommonBaseGroupEntity*> BrevantComponent::clientContainers() const {
+    std::vector<Zo::CommonData::CommonBaseGroupEntity*> containers;
+    for (const auto& [key, container] : m_clientContainers)
+        containers.push_back(container.get());
+    return containers;
+}
+
 bool BrevantComponent::removeClientContainer(const std::string& key) {
     const auto found = m_clientContainers.find(key);
     if (found == m_clientContainers.end())

@@ -31,6 +31,8 @@ public:
                             const Zo::StrongRef<Zo::CommonData::CommonBaseGroupEntity>& container);
     /// False when there is no container under `key`.
     bool removeClientContainer(const std::string& key);
+    /// The containers, in the order of their keys.
+    std::vector<Zo::CommonData::CommonBaseGroupEntity*> clientContainers() const;
 
     /// Every component below this one through occurrences, each once, nearest first, this one left out. The flag,
     /// which would limit the walk to components of this design, is not used: a design here holds all it places.

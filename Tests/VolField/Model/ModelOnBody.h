@@ -1,6 +1,8 @@
 // A design whose moved and turned bracket holds a solid body with a model, and the graph that the tests feed it.
 #pragma once
 
+#include "Platform/Host/Body/Bodies.h"
+#include "Platform/Modeller/JVNInterface.h"
 #include "Tests/Platform/Host/Component/Assembly.h"
 #include "VolField/FieldGraph/FieldNodeCatalogue.h"
 #include "VolField/FieldGraph/GraphMutators.h"
@@ -13,6 +15,20 @@
 namespace Test {
 
 class ModelOnBody : public Test::Assembly {
+public:
+    /// Lets go of what undo keeps, such as a body taken out of its list.
+    void forgetHistory() { asset().history().clear(); }
+
+    /// A body of a second component placed beside the bracket.
+    Zo::ObjectPath bodyOfAnotherComponent() {
+        const View design = view();
+        m_other = Za::BrevantComponent::make(asset().segment(), L"Other");
+        auto* occurrence = design.root->componentBaseInstances()->add(m_other.get(), RkGeMatrix3d());
+        auto* body = Zo::BREP::Body::make(*m_other->bodies(), Zo::JVNInterface::createBlock(0, 5));
+        return {design.rootOccurrence, design.root, design.root->componentBaseInstances(), occurrence, m_other.get(),
+                m_other->bodies(),     body};
+    }
+
 protected:
     ModelOnBody() : m_model(ZaVF::VolFieldModel::ensureVolFieldModelForBodyPath(view().bodyPath())) {
         asset().history().reset();
@@ -57,6 +73,9 @@ protected:
     }
 
     Zo::StrongRef<ZaVF::VolFieldModel> m_model;
+
+private:
+    Zo::StrongRef<Za::BrevantComponent> m_other;
 };
 
 } // namespace Test

@@ -50,24 +50,8 @@ public:
         asset().history().reset();
     }
 
-    /// Lets go of what undo keeps, such as a body taken out of its list.
-    void forgetHistory() { asset().history().clear(); }
-
-    /// A body of a second component placed beside the bracket.
-    Zo::ObjectPath bodyOfAnotherComponent() {
-        const View design = view();
-        m_other = Za::BrevantComponent::make(asset().segment(), L"Other");
-        auto* occurrence = design.root->componentBaseInstances()->add(m_other.get(), RkGeMatrix3d());
-        auto* body = Zo::BREP::Body::make(*m_other->bodies(), Zo::JVNInterface::createBlock(0, 5));
-        return {design.rootOccurrence, design.root, design.root->componentBaseInstances(), occurrence, m_other.get(),
-                m_other->bodies(),     body};
-    }
-
 protected:
     static constexpr std::array<double, 6> kBodyBounds{0, 0, 0, 10, 10, 20};
-
-private:
-    Zo::StrongRef<Za::BrevantComponent> m_other;
 };
 
 /// A way to spoil a model, and the code that `isValid` then reports.
