@@ -12,9 +12,11 @@
 #include "Platform/Host/DataModel/DesignFile.h"
 #include "Platform/Host/DataModel/EntityChange.h"
 #include "Platform/Host/MeshBody/MeshBody.h"
+#include "Platform/Host/Producer/BrevantProducer.h"
 #include "Platform/Host/Scene/INodeSource.h"
 #include "Platform/Modeller/JVNInterface.h"
 #include "Platform/Translation/MeshFiles.h"
+#include "Platform/Translation/PolygonMesh.h"
 #include "Platform/Viewport/SceneView.h"
 #include "VolField/Mesh/IndexedMeshBuilder.h"
 #include "VolField/Model/VolFieldModel.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 namespace Cli {
 namespace {
@@ -130,6 +133,13 @@ private:
 };
 
 /// Appends a mesh, with its vertices numbered after those there.
+void append(KLV::MeshData& into, const KLV::MeshData& mesh) {
+    const auto first = std::uint32_t(into.vertexCount());
+    into.positions.insert(into.positions.end(), mesh.positions.begin(), mesh.positions.end());
+    for (const std::uint32_t index : mesh.triangles)
+        into.triangles.push_back(first + index);
+}
+
 void append(KLV::MeshData& into, const ZaVF::IndexedMesh& mesh) {
     const auto first = std::uint32_t(into.vertexCount());
     into.positions.insert(into.positions.end(), mesh.verticesData().begin(), mesh.verticesData().end());
@@ -207,22 +217,25 @@ public:
             session.result("saved " + m_file.string());
             return true;
         }
-        // A model shows in a mesh file only once it is meshed.
-        for (const DesignBody& body : session.bodies())
-            if (const auto* toggle = dynamic_cast<const Zo::CommonData::IVisibilityToggle*>(body.body);
-                toggle && toggle->isVisible(nullptr) && ZaVF::VolFieldModel::getVolFieldModelForBody(body.body))
-                session.message("warning: '" + body.name + "' holds a volumetric model that is not meshed, so " +
-                                m_file.string() + " gets the plain body. Add a 'mesh' step before 'save'.");
+        // A body that shows a volumetric model is written as the mesh that the add-in exports for it.
         KLV::MeshData mesh;
+        const Za::BrevantProducerOptions options;
+        std::set<const Zo::Entity*> replaced;
+        for (const Za::ProvidedMesh& provided :
+             Za::IBrevantProducer::polygonMeshesOfDesign(session.design(), options)) {
+            append(mesh, KLV::meshDataOf(*provided.mesh));
+            if (const Zo::Entity* body = provided.replaces.get())
+                replaced.insert(body);
+        }
         Za::BrevantComponent& root = session.rootComponent();
         for (Zo::BREP::Body* body : root.bodies()->allBodies())
-            if (body->isVisible(nullptr))
+            if (body->isVisible(nullptr) && !replaced.contains(body))
                 if (const auto faceted =
                         ZaVF::IndexedMeshBuilder::indexedMeshFromJVNBody(body->getEntityPtr(), 0, nullptr))
                     append(mesh, *faceted);
         for (const auto& child : root.meshBodies()->children())
             if (const auto* body = dynamic_cast<const ZaMesh::MREP::MeshBody*>(child.get());
-                body && body->isVisible(nullptr))
+                body && body->isVisible(nullptr) && !replaced.contains(body))
                 if (const auto placed = ZaVF::IndexedMeshBuilder::indexedMeshFromMeshBody(body, false))
                     append(mesh, *placed);
         if (mesh.triangleCount() == 0) {

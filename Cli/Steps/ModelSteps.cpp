@@ -4,6 +4,7 @@
 #include "Platform/Host/Base/BrevantErrorInterface.h"
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/Body/Body.h"
+#include "Platform/Host/Browser/PersistBrowserRoot.h"
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/MeshBody/MeshBody.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
@@ -518,6 +519,9 @@ public:
             }
         if (number == 0)
             tree << "  (no volumetric feature)\n";
+        tree << "browser:\n";
+        for (const std::string& line : Zo::BrowserDM::browserTextLines(session.design()))
+            tree << "  " << line << "\n";
         tree << "bodies:\n";
         for (const DesignBody& body : session.bodies()) {
             const auto* toggle = dynamic_cast<const Zo::CommonData::IVisibilityToggle*>(body.body);
