@@ -1,6 +1,7 @@
 // The add-in object that the host gets from `GetIAddIn`, and the steps by which it attaches the add-in to the host.
 #include "Platform/Host/Base/AddInMgr.h"
 #include "Platform/Host/Base/BrevantErrorInterface.h"
+#include "Platform/Host/Base/ServiceMgr.h"
 #include "Platform/Host/DataModel/AssetType.h"
 #include "Platform/Host/DataModel/Register.h"
 #include "Platform/Host/Design/DesignAssetType.h"
@@ -8,6 +9,9 @@
 #include "VolField/AddIn/VolFieldIdentifiers.h"
 #include "VolField/Legacy/LegacyEntities.h"
 #include "VolField/Model/VolFieldModel.h"
+#include "VolField/Service/VolFieldServiceImpl.h"
+
+#include <memory>
 
 namespace {
 
@@ -15,16 +19,22 @@ class VolFieldAddIn final
     : public Zo::Implements<VolFieldAddIn, Zo::IApplicationServerAddIn, Zo::IAddInInitializeAsset> {
 public:
     void initialize() override {
-        if (Zo::AddInMgr::get()->addIn(ZaVF::VolFieldAddInIdentifier())) {
-            // Without the design asset type there is no design to attach to, so nothing else is done either.
-            if (!Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
-                return;
-        }
+        const bool recorded = Zo::AddInMgr::get()->addIn(ZaVF::VolFieldAddInIdentifier());
+        // Without the design asset type there is no design to attach to, so nothing else is done either.
+        if (recorded && !Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
+            return;
         Za::BrevantErrorInterface::registerCodeToMessageFunction("VF_", ZaVF::volFieldCodeToMessage);
         // Designs of the earlier format open as models and lattice features.
         if (Zo::AssetType* design = Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
             design->appendAssetMigrator(ZaVF::parametricMigratorName, 1, ZaVF::VolFieldAddInIdentifier(),
                                         "To parametric volumetric models.", ZaVF::VolFieldAddInIdentifier());
+        // Other modules ask about models through the service, without linking against the add-in. A service made
+        // before goes once the new one has taken its place.
+        if (recorded) {
+            auto service = std::make_unique<ZaVF::VolFieldServiceImpl>();
+            Zo::Services::ServiceMgr::get()->registerService(service.get());
+            m_service = std::move(service);
+        }
         // The models' nodes are of a client type of their own, "VolumetricModel".
         ZaVF::VolFieldModel::sceneClientType();
     }
@@ -33,6 +43,9 @@ public:
         if (Zo::AssetType* design = Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
             design->removeAssetMigrators(ZaVF::VolFieldAddInIdentifier());
     }
+
+private:
+    std::unique_ptr<ZaVF::VolFieldServiceImpl> m_service;
 };
 
 VolFieldAddIn addIn;
