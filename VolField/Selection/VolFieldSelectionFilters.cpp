@@ -51,15 +51,8 @@ bool acceptsBody(FilterType bits, const VolFieldModel* model, CouldBeBoundary co
 /// Whether the nearest geometry-type source on the path, from the leaf up, could bound a model. A component reached
 /// first, or none at all, says no.
 bool nearestSourceBoundsAVolume(const Zo::ObjectPath& path) {
-    const auto& stack = path.stack();
-    for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry) {
-        const Zo::Entity* element = entry->get();
-        if (dynamic_cast<const Zo::Comp::ComponentBase*>(element))
-            return false;
-        if (const auto* source = dynamic_cast<const Zo::IGeometryTypeSource*>(element))
-            return source->boundsAVolume();
-    }
-    return false;
+    const auto* source = Zo::Comp::nearestWithinComponent<const Zo::IGeometryTypeSource>(path);
+    return source && source->boundsAVolume();
 }
 
 } // namespace
@@ -70,26 +63,34 @@ Zo::SelectionFilter* Detail::single() {
     return &filter;
 }
 
+template <class Filter>
+Zo::SelectionFilter* BodyFilterGetters<Filter>::getForBodiesWithVolField() {
+    return Detail::single<Filter, WithVolField>();
+}
+template <class Filter>
+Zo::SelectionFilter* BodyFilterGetters<Filter>::getForBodiesWithoutVolField() {
+    return Detail::single<Filter, WithoutVolField>();
+}
+template <class Filter>
+Zo::SelectionFilter* BodyFilterGetters<Filter>::getForBodiesWithOrWithoutVolField() {
+    return Detail::single<Filter, WithVolField | WithoutVolField>();
+}
+template <class Filter>
+Zo::SelectionFilter* BodyFilterGetters<Filter>::getForBodiesWithVolFieldLattice() {
+    return Detail::single<Filter, WithVolFieldLattice>();
+}
+template <class Filter>
+Zo::SelectionFilter* BodyFilterGetters<Filter>::getForBodiesWithVolFieldTexture() {
+    return Detail::single<Filter, WithVolFieldTexture>();
+}
+
+template class BodyFilterGetters<VolFieldBodySelectionFilter>;
+template class BodyFilterGetters<VolFieldMeshBodySelectionFilter>;
+
 // Solid bodies.
 
 VolFieldBodySelectionFilter::VolFieldBodySelectionFilter(FilterType filterType)
     : Implements(Zo::BREP::eAnyBody, filterType != 0), m_filterType(filterType) {}
-
-Zo::SelectionFilter* VolFieldBodySelectionFilter::getForBodiesWithVolField() {
-    return Detail::single<VolFieldBodySelectionFilter, WithVolField>();
-}
-Zo::SelectionFilter* VolFieldBodySelectionFilter::getForBodiesWithoutVolField() {
-    return Detail::single<VolFieldBodySelectionFilter, WithoutVolField>();
-}
-Zo::SelectionFilter* VolFieldBodySelectionFilter::getForBodiesWithOrWithoutVolField() {
-    return Detail::single<VolFieldBodySelectionFilter, WithVolField | WithoutVolField>();
-}
-Zo::SelectionFilter* VolFieldBodySelectionFilter::getForBodiesWithVolFieldLattice() {
-    return Detail::single<VolFieldBodySelectionFilter, WithVolFieldLattice>();
-}
-Zo::SelectionFilter* VolFieldBodySelectionFilter::getForBodiesWithVolFieldTexture() {
-    return Detail::single<VolFieldBodySelectionFilter, WithVolFieldTexture>();
-}
 
 Zo::StrongRef<Zo::Selection>
 VolFieldBodySelectionFilter::onFilter(const Zo::StrongRef<Zo::Selection>& selection) const {
@@ -104,22 +105,6 @@ VolFieldBodySelectionFilter::onFilter(const Zo::StrongRef<Zo::Selection>& select
 }
 
 // Mesh bodies.
-
-Zo::SelectionFilter* VolFieldMeshBodySelectionFilter::getForBodiesWithVolField() {
-    return Detail::single<VolFieldMeshBodySelectionFilter, WithVolField>();
-}
-Zo::SelectionFilter* VolFieldMeshBodySelectionFilter::getForBodiesWithoutVolField() {
-    return Detail::single<VolFieldMeshBodySelectionFilter, WithoutVolField>();
-}
-Zo::SelectionFilter* VolFieldMeshBodySelectionFilter::getForBodiesWithOrWithoutVolField() {
-    return Detail::single<VolFieldMeshBodySelectionFilter, WithVolField | WithoutVolField>();
-}
-Zo::SelectionFilter* VolFieldMeshBodySelectionFilter::getForBodiesWithVolFieldLattice() {
-    return Detail::single<VolFieldMeshBodySelectionFilter, WithVolFieldLattice>();
-}
-Zo::SelectionFilter* VolFieldMeshBodySelectionFilter::getForBodiesWithVolFieldTexture() {
-    return Detail::single<VolFieldMeshBodySelectionFilter, WithVolFieldTexture>();
-}
 
 Zo::StrongRef<Zo::Selection>
 VolFieldMeshBodySelectionFilter::onFilter(const Zo::StrongRef<Zo::Selection>& selection) const {

@@ -29,15 +29,21 @@ enum FilterType : std::uint32_t {
     WithVolFieldTexture = 8,
 };
 
-class VolFieldBodySelectionFilter final
-    : public Zo::Implements<VolFieldBodySelectionFilter, Zo::BREP::BodySelectionFilter> {
+/// The five filters of a kind of body, one for each bit and one that takes bodies with or without a model.
+template <class Filter>
+class BodyFilterGetters {
 public:
     static Zo::SelectionFilter* getForBodiesWithVolField();
     static Zo::SelectionFilter* getForBodiesWithoutVolField();
     static Zo::SelectionFilter* getForBodiesWithOrWithoutVolField();
     static Zo::SelectionFilter* getForBodiesWithVolFieldLattice();
     static Zo::SelectionFilter* getForBodiesWithVolFieldTexture();
+};
 
+class VolFieldBodySelectionFilter final
+    : public Zo::Implements<VolFieldBodySelectionFilter, Zo::BREP::BodySelectionFilter>,
+      public BodyFilterGetters<VolFieldBodySelectionFilter> {
+public:
     static Zo::SelectionCategory c_bodyCategory;
 
 protected:
@@ -53,14 +59,9 @@ private:
 };
 
 class VolFieldMeshBodySelectionFilter final
-    : public Zo::Implements<VolFieldMeshBodySelectionFilter, ZaMesh::MREP::BaseMeshBodySelectionFilter> {
+    : public Zo::Implements<VolFieldMeshBodySelectionFilter, ZaMesh::MREP::BaseMeshBodySelectionFilter>,
+      public BodyFilterGetters<VolFieldMeshBodySelectionFilter> {
 public:
-    static Zo::SelectionFilter* getForBodiesWithVolField();
-    static Zo::SelectionFilter* getForBodiesWithoutVolField();
-    static Zo::SelectionFilter* getForBodiesWithOrWithoutVolField();
-    static Zo::SelectionFilter* getForBodiesWithVolFieldLattice();
-    static Zo::SelectionFilter* getForBodiesWithVolFieldTexture();
-
     static Zo::SelectionCategory c_bodyCategory;
 
 protected:

@@ -26,18 +26,6 @@ TextCommandResult failure(std::wstring text) {
     return {TextCommandResult::eFailure, std::move(text)};
 }
 
-/// Whether the path, walked from its leaf up to the first component, passes a mesh body.
-bool leadsToMeshBody(const Zo::ObjectPath& path) {
-    const auto& stack = path.stack();
-    for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry) {
-        if (dynamic_cast<const Zo::Comp::ComponentBase*>(entry->get()))
-            return false;
-        if (dynamic_cast<const ZaMesh::MREP::IMeshBody*>(entry->get()))
-            return true;
-    }
-    return false;
-}
-
 Zo::ObjectPath followedBy(Zo::ObjectPath path, std::initializer_list<Zo::Entity*> entities) {
     for (Zo::Entity* entity : entities)
         path.push(entity);
@@ -75,7 +63,7 @@ Zo::ObjectPath selectedBodyPath(Zo::Asset& asset) {
     Zo::ObjectPath path;
     for (const auto& selection : selections)
         if (const auto* logical = dynamic_cast<const Zo::LogicalSelection*>(selection.get());
-            logical && leadsToMeshBody(logical->logicalPath()))
+            logical && Zo::Comp::nearestWithinComponent<ZaMesh::MREP::IMeshBody>(logical->logicalPath()))
             path = logical->logicalPath();
     if (!path.empty())
         return path;
