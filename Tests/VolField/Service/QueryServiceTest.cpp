@@ -131,4 +131,22 @@ TEST_F(QueryService, AFalseAnswerLeavesTheOutputsAsTheyWere) {
     EXPECT_FALSE(service().getHash(bare));
 }
 
+TEST_F(QueryService, AModelWithNothingToMeshAnswersFalse) {
+    // A lattice of density 0 is empty throughout.
+    const auto model = ZaVF::VolFieldModel::ensureVolFieldModelForBodyPath(view().bodyPath());
+    ZaVF::OruModelContext context = model->oruModelContext();
+    ZaVF::BaseModelDesc empty = ZaVF::BaseModelDesc::defaultBaseModelDesc();
+    empty.setBoundaryBodyDesc(ZaVF::GeomRefDesc(view().bodyPath(), "", ""));
+    empty.setDensity(0.0);
+    ASSERT_TRUE(ZaVF::GraphMutators::createBaseLattice(context, empty));
+    ASSERT_TRUE(model->onGraphChanged(false, false));
+
+    std::vector<float> vertices{1, 2, 3};
+    std::vector<std::uint32_t> indices{0, 0, 0};
+    EXPECT_FALSE(service().getMeshFast(view().bodyPath(), vertices, indices));
+    EXPECT_FALSE(service().getMesh(view().bodyPath(), vertices, indices, 32));
+    EXPECT_EQ(vertices, (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 0, 0}));
+}
+
 } // namespace
