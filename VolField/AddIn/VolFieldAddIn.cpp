@@ -1,6 +1,7 @@
 // The add-in object that the host gets from `GetIAddIn`, and the steps by which it attaches the add-in to the host.
 #include "Platform/Host/Base/AddInMgr.h"
 #include "Platform/Host/Base/BrevantErrorInterface.h"
+#include "Platform/Host/Base/ServiceMgr.h"
 #include "Platform/Host/Browser/PersistBrowserRoot.h"
 #include "Platform/Host/DataModel/AssetType.h"
 #include "Platform/Host/DataModel/Register.h"
@@ -13,6 +14,9 @@
 #include "VolField/Model/VolFieldBrowserEntries.h"
 #include "VolField/Model/VolFieldModel.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
+#include "VolField/Service/VolFieldServiceImpl.h"
+
+#include <memory>
 
 namespace {
 
@@ -22,12 +26,12 @@ class VolFieldAddIn final
       public Zo::BrowserDM::PersistBrowserRootEventSite {
 public:
     void initialize() override {
-        if (Zo::AddInMgr::get()->addIn(ZaVF::VolFieldAddInIdentifier())) {
-            // Without the design asset type there is no design to attach to, so nothing else is done either.
-            if (!Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
-                return;
+        const bool recorded = Zo::AddInMgr::get()->addIn(ZaVF::VolFieldAddInIdentifier());
+        // Without the design asset type there is no design to attach to, so nothing else is done either.
+        if (recorded && !Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
+            return;
+        if (recorded)
             Za::IBrevantProducer::registerKLVObjectsProviderFactory(ZaVF::makeKLVObjectsProviderFactory());
-        }
         Zo::BrowserDM::PersistBrowserRootEventSource::get()->subscribe(this);
         Za::BrevantErrorInterface::registerCodeToMessageFunction("VF_", ZaVF::volFieldCodeToMessage);
         // Designs of the earlier format open as models and lattice features.
@@ -41,6 +45,13 @@ public:
             design->appendAssetMigrator(DcVolFieldModelToMesh::toVersion2Migrator, 3, author,
                                         "Changed stored int resolution value to be precise double elementSize.",
                                         author);
+        }
+        // Other modules ask about models through the service, without linking against the add-in. A service made
+        // before goes once the new one has taken its place.
+        if (recorded) {
+            auto service = std::make_unique<ZaVF::VolFieldServiceImpl>();
+            Zo::Services::ServiceMgr::get()->registerService(service.get());
+            m_service = std::move(service);
         }
         // The models' nodes are of a client type of their own, "VolumetricModel".
         ZaVF::VolFieldModel::sceneClientType();
@@ -63,6 +74,9 @@ public:
         root->registerFactory(ZaVF::VolFieldModel::interfaceId(),
                               ZaVF::VolFieldModelBrowserEntry::makeEntryFromVFModel);
     }
+
+private:
+    std::unique_ptr<ZaVF::VolFieldServiceImpl> m_service;
 };
 
 VolFieldAddIn addIn;

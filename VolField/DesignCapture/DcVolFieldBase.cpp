@@ -8,6 +8,7 @@
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "VolField/DesignCapture/DcHelpers.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
+#include "VolField/Selection/VolFieldLogicalSelections.h"
 
 #include <algorithm>
 
@@ -278,6 +279,10 @@ void DcVolFieldBase::roll(Zo::Status& status, Za::DcServer::DcRollContext& conte
 
 void DcVolFieldBase::assetFullyInitialized(Zo::AssetEvent* /*event*/) {
     updatePredecessorCache();
+}
+
+Zo::StrongRef<Zo::LogicalSelection> DcVolFieldBase::onCreateLogicalSelection(const Zo::ObjectPath& path) {
+    return VolFieldDcFeatureSelection::make(path);
 }
 
 void DcVolFieldBase::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {

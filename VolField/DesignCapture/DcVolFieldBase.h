@@ -5,6 +5,7 @@
 
 #include "Platform/Host/Base/Status.h"
 #include "Platform/Host/DataModel/AssetEvent.h"
+#include "Platform/Host/Selection/Selection.h"
 #include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcFeature.h"
 #include "Platform/Host/Timeline/ModelDataRef.h"
@@ -18,7 +19,8 @@ namespace ZaVF::DesignCapture {
 
 class DcVolFieldGeomRefDesc;
 
-class DcVolFieldBase : public Persisted<DcVolFieldBase, Za::DesignCapture::DcFeature, Zo::AssetEventSite> {
+class DcVolFieldBase
+    : public Persisted<DcVolFieldBase, Za::DesignCapture::DcFeature, Zo::AssetEventSite, Zo::ILogicalSelectionSource> {
 public:
     static constexpr TypeInfo kType{.name = "ZaVF::DesignCapture::DcVolFieldBase",
                                     .guid = "2AA9B5A8-5813-400E-8F68-4B2325977F41",
@@ -56,6 +58,9 @@ public:
 
     /// Fills the caches of a feature read from a file, once the whole design is there.
     void assetFullyInitialized(Zo::AssetEvent* event) override;
+
+    /// A `VolFieldDcFeatureSelection` of the feature.
+    Zo::StrongRef<Zo::LogicalSelection> onCreateLogicalSelection(const Zo::ObjectPath& path) override;
 
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 

@@ -11,6 +11,7 @@
 #include "VolField/Model/OccurrencePathMember.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
 #include "VolField/OruInterop/ComponentOfPath.h"
+#include "VolField/Selection/VolFieldLogicalSelections.h"
 
 #include <algorithm>
 
@@ -202,6 +203,10 @@ void VolFieldModel::visible(bool show) {
         return;
     const Zo::EntityChange change(this, Zo::DataChange::eAppearance);
     m_isVisible = show;
+}
+
+Zo::StrongRef<Zo::LogicalSelection> VolFieldModel::onCreateLogicalSelection(const Zo::ObjectPath& path) {
+    return VolFieldModelSelection::make(path, Zo::StrongRef<VolFieldModel>(this));
 }
 
 void VolFieldModel::initializeMemberSet(unsigned version, Zo::MemberSet* set) {

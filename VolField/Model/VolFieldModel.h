@@ -17,6 +17,7 @@
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
 #include "Platform/Host/Scene/INodeSource.h"
 #include "Platform/Host/Scene/SceneNode.h"
+#include "Platform/Host/Selection/Selection.h"
 #include "Platform/Kernel/Volumes/TexturedLatticeVolume.h"
 #include "VolField/AddIn/VolFieldPersisted.h"
 #include "VolField/FieldGraph/OruModelContext.h"
@@ -65,7 +66,7 @@ inline constexpr std::uint32_t meshBodyClientType = 0x4000000;
 class VolFieldModel final
     : public Persisted<VolFieldModel, Zo::Managed::ManagedEntity, Zo::CommonData::IComponentObject,
                        Zo::CommonData::IVisibilityToggle, Zo::DataModel::IRenameTarget, Zo::Scene::INodeSource,
-                       Zo::AssetEventSite, Zo::IEntityObserver, VolFieldStateEventSite> {
+                       Zo::AssetEventSite, Zo::ILogicalSelectionSource, Zo::IEntityObserver, VolFieldStateEventSite> {
 public:
     static constexpr TypeInfo kType{
         .name = "ZaVF::VolFieldModel", .guid = "0C14F44F-C8F8-4DBB-A1B7-1E69E3E8A669", .version = 1};
@@ -138,6 +139,9 @@ public:
     /// while the model shows and drawn whole while it does not. Null without the body's scene.
     std::unique_ptr<Zo::CommonData::ISceneVisibilityOverride>
     sceneVisibilityOverrideBehavior(const Zo::Scene::NodePath& path) override;
+
+    /// A `VolFieldModelSelection` of the model.
+    Zo::StrongRef<Zo::LogicalSelection> onCreateLogicalSelection(const Zo::ObjectPath& path) override;
 
     // The kernel state.
 

@@ -34,7 +34,7 @@ bool canBoundAVolume(const Zo::BREP::Body& body) {
 /// group.
 bool canBoundAVolume(const Zo::Managed::ManagedEntity& meshBody) {
     if (const auto* source = dynamic_cast<const Zo::IGeometryTypeSource*>(&meshBody);
-        source && !(source->isClosed() && source->isOriented() && source->volume() > 0.0))
+        source && !source->boundsAVolume())
         return false;
     const auto* group = dynamic_cast<const Zo::Managed::ManagedGroupEntity*>(meshBody.parent());
     return group && group->contains(&meshBody);

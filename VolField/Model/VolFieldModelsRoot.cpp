@@ -5,6 +5,7 @@
 #include "Platform/Host/DataModel/EntityChange.h"
 #include "Platform/Host/DataModel/Register.h"
 #include "VolField/Model/VolFieldModel.h"
+#include "VolField/Selection/VolFieldLogicalSelections.h"
 
 #include <algorithm>
 
@@ -81,6 +82,10 @@ void VolFieldModelsRoot::visible(bool show) {
 
 void VolFieldModelsRoot::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {
     addMember(set, "isVisible", m_isVisible);
+}
+
+Zo::StrongRef<Zo::LogicalSelection> VolFieldModelsRoot::onCreateLogicalSelection(const Zo::ObjectPath& path) {
+    return VolFieldModelsRootSelection::make(path, Zo::StrongRef<VolFieldModelsRoot>(this));
 }
 
 } // namespace ZaVF

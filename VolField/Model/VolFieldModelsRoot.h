@@ -4,6 +4,7 @@
 
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
 #include "Platform/Host/CommonData/IVisibilityToggle.h"
+#include "Platform/Host/Selection/Selection.h"
 #include "VolField/AddIn/VolFieldPersisted.h"
 
 #include <vector>
@@ -20,7 +21,7 @@ class VolFieldModel;
 inline constexpr const char* modelsContainerKey = "volfield.models";
 
 class VolFieldModelsRoot final : public Persisted<VolFieldModelsRoot, Zo::CommonData::CommonBaseGroupEntity,
-                                                  Zo::CommonData::IGroupVisibilityToggle> {
+                                                  Zo::CommonData::IGroupVisibilityToggle, Zo::ILogicalSelectionSource> {
 public:
     static constexpr TypeInfo kType{.name = "ZaVF::VolFieldModelsRoot", .guid = "8FF232B1-6D87-44AE-A9F6-3136E7C9AEE5"};
     using Persisted::Persisted;
@@ -49,6 +50,9 @@ public:
     bool isVisible(const Zo::ObjectPath* /*path*/) const override { return m_isVisible; }
     /// Sets the flag as one appearance change, and has each model redrawn.
     void visible(bool show) override;
+
+    /// A `VolFieldModelsRootSelection` of the root.
+    Zo::StrongRef<Zo::LogicalSelection> onCreateLogicalSelection(const Zo::ObjectPath& path) override;
 
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 

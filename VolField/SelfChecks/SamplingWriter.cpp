@@ -7,8 +7,6 @@
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/Component/ComponentAssetAdapter.h"
 #include "Platform/Host/Component/ComponentInstance.h"
-#include "Platform/Host/DataModel/Document.h"
-#include "Platform/Host/Design/DesignAssetType.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "Platform/Host/MeshBody/MeshBody.h"
 #include "Platform/Host/Session/ActiveAssetUtils.h"
@@ -94,8 +92,7 @@ std::vector<float> component(const std::vector<Sample>& samples, int index) {
 } // namespace
 
 std::vector<Za::BrevantComponent*> collectDocumentRootComponents() {
-    const Zo::Document* document = Zu::ActiveAssetUtils::getActiveDocument();
-    Zo::Asset* asset = document ? document->findAsset(Za::brevantAssetTypeIdentifier()) : nullptr;
+    Zo::Asset* asset = Zu::ActiveAssetUtils::getActiveAsset();
     Za::BrevantComponent* root = asset ? Zo::Comp::ComponentAssetAdapter(*asset).rootComponent() : nullptr;
     return root ? std::vector<Za::BrevantComponent*>{root} : std::vector<Za::BrevantComponent*>{};
 }

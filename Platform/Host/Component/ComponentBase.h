@@ -4,12 +4,9 @@
 #include "Platform/Host/Base/Color.h"
 #include "Platform/Host/CommonData/IComponentObject.h"
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
+#include "Platform/Host/DataModel/ObjectPath.h"
 
 #include <cstddef>
-
-namespace Zo {
-class ObjectPath;
-}
 
 namespace Zo::Comp {
 
@@ -42,5 +39,18 @@ protected:
 private:
     StrongRef<ComponentInstances> m_instances;
 };
+
+/// The element of the path nearest its leaf that is a `T`, looking no further up than the first component: what the
+/// leaf is part of within its component. Null when there is none.
+template <class T>
+T* nearestWithinComponent(const ObjectPath& path) {
+    for (auto entry = path.stack().rbegin(); entry != path.stack().rend(); ++entry) {
+        if (dynamic_cast<const ComponentBase*>(entry->get()))
+            return nullptr;
+        if (T* found = dynamic_cast<T*>(entry->get()))
+            return found;
+    }
+    return nullptr;
+}
 
 } // namespace Zo::Comp

@@ -4,28 +4,12 @@
 #pragma once
 
 #include "Platform/Host/Base/Status.h"
+#include "Platform/Host/Commands/TextCommand.h"
 
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace Zo {
-
-/// The words of a text command after its name.
-class TextCommandParameters {
-public:
-    TextCommandParameters() = default;
-    explicit TextCommandParameters(std::vector<std::wstring> words) : m_words(std::move(words)) {}
-
-    std::size_t parameters() const { return m_words.size(); }
-    const std::wstring& operator[](std::size_t index) const { return m_words.at(index); }
-
-private:
-    std::vector<std::wstring> m_words;
-};
-
-} // namespace Zo
 
 namespace Zo::Test {
 

@@ -17,6 +17,9 @@ public:
     virtual bool isClosed() const = 0;
     /// Neighbouring triangles run their shared edge in opposite directions.
     virtual bool isOriented() const = 0;
+
+    /// Closed, oriented and enclosing a positive volume: fit to be the boundary of a volumetric model.
+    bool boundsAVolume() const { return isClosed() && isOriented() && volume() > 0.0; }
 };
 
 } // namespace Zo

@@ -58,8 +58,12 @@ std::map<std::string, std::string> byteEntriesOf(const std::filesystem::path& pa
 }
 
 Assembly::Assembly() {
-    Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter::makeRoot(asset(), L"Root");
-    auto bracket = Za::BrevantComponent::make(asset().segment(), L"Bracket");
+    build(asset());
+}
+
+void Assembly::build(Zo::Asset& asset) {
+    Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter::makeRoot(asset, L"Root");
+    auto bracket = Za::BrevantComponent::make(asset.segment(), L"Bracket");
     root->componentBaseInstances()->add(bracket.get(), placement());
 
     auto solid = Zo::JVNInterface::createBlock(0, 10);
@@ -69,7 +73,7 @@ Assembly::Assembly() {
     Zo::BREP::Body::make(*bracket->bodies(), std::move(solid), L"Block with a peg");
     auto* mesh = ZaMesh::MREP::MeshBody::make(*bracket->meshBodies(), cubeFacets(4), L"Cube");
     mesh->setTransform(RkGeMatrix3d::translation({0, 0, 50}));
-    asset().history().reset();
+    asset.history().reset();
 }
 
 void Assembly::undoStep(const std::function<void()>& work) {

@@ -23,6 +23,8 @@ std::map<std::string, std::string> byteEntriesOf(const std::filesystem::path& pa
 class Assembly : public DesignTest {
 public:
     Assembly();
+    /// Builds the same design into an asset that has no root yet.
+    static void build(Zo::Asset& asset);
 
     /// Turned a quarter about z, then moved by (10, 20, 30).
     static RkGeMatrix3d placement() {
