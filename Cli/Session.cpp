@@ -12,9 +12,11 @@
 #include "Platform/Host/Component/ComponentAssetAdapter.h"
 #include "Platform/Host/Component/ComponentInstance.h"
 #include "Platform/Host/DataModel/AssetType.h"
+#include "Platform/Host/DataModel/Document.h"
 #include "Platform/Host/DataModel/Request.h"
 #include "Platform/Host/Design/DesignAssetType.h"
 #include "Platform/Host/MeshBody/MeshBody.h"
+#include "Platform/Host/Session/ActiveAssetUtils.h"
 
 #include <unistd.h>
 
@@ -73,10 +75,12 @@ Session::Session() {
     const Zo::Status loaded = Zo::AddInMgr::get()->load("VolField", addInLibrary());
     if (!loaded.isOk())
         throw std::runtime_error(Zo::toUtf8(loaded.toString()));
-    m_design = newDesign();
+    replaceDesign(newDesign());
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    Zu::ActiveAssetUtils::setActiveDocument(nullptr);
+}
 
 std::unique_ptr<Zo::Asset> Session::newDesign() {
     auto design = std::make_unique<Zo::Asset>(Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()));
@@ -90,7 +94,11 @@ Za::BrevantComponent& Session::rootComponent() {
 }
 
 void Session::replaceDesign(std::unique_ptr<Zo::Asset> design) {
+    // The design is the user's active one, which validations and text commands work on.
+    Zu::ActiveAssetUtils::setActiveDocument(nullptr);
     m_design = std::move(design);
+    m_document = std::make_unique<Zo::Document>(std::vector<Zo::Asset*>{m_design.get()});
+    Zu::ActiveAssetUtils::setActiveDocument(m_document.get());
 }
 
 std::vector<DesignBody> Session::bodies() {

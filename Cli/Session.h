@@ -14,6 +14,9 @@
 namespace Za {
 class BrevantComponent;
 }
+namespace Zo {
+class Document;
+}
 
 namespace Cli {
 
@@ -68,6 +71,7 @@ private:
     static std::unique_ptr<Zo::Asset> newDesign();
 
     std::unique_ptr<Zo::Asset> m_design;
+    std::unique_ptr<Zo::Document> m_document;
     std::unique_ptr<ProgressBar> m_progress;
 };
 

@@ -2,8 +2,7 @@
 
 #include "Cli/Session.h"
 #include "Platform/Host/Base/Text.h"
-#include "Platform/Host/DataModel/Document.h"
-#include "Platform/Host/Session/ActiveAssetUtils.h"
+#include "Platform/Host/Commands/TextCommand.h"
 #include "Platform/Host/Testing/UnitTest.h"
 #include "Platform/Host/Testing/Validation.h"
 
@@ -41,19 +40,6 @@ public:
     }
 };
 
-/// The validation runs on the design that the program holds, as the active one.
-class ActiveDesign {
-public:
-    explicit ActiveDesign(Zo::Asset& design) : m_document({&design}) {
-        Zu::ActiveAssetUtils::setActiveDocument(&m_document);
-    }
-    ActiveDesign(const ActiveDesign&) = delete;
-    ~ActiveDesign() { Zu::ActiveAssetUtils::setActiveDocument(nullptr); }
-
-private:
-    Zo::Document m_document;
-};
-
 class ValidateStep final : public Step {
 public:
     void configure(CLI::App& app) override {
@@ -79,7 +65,6 @@ public:
         std::vector<std::wstring> words{Zo::ToIString(m_name)};
         for (const std::string& parameter : m_parameters)
             words.push_back(Zo::ToIString(parameter));
-        const ActiveDesign active(session.design());
         Zo::Test::TestValidator::setDirectory(m_directory);
         Zo::Status status;
         validation->run(Zo::TextCommandParameters(words), status);
@@ -102,7 +87,32 @@ private:
     std::string m_directory = ".";
 };
 
+/// One line of the add-in's text commands, on the design's first body unless another is selected.
+class CommandStep final : public Step {
+public:
+    void configure(CLI::App& app) override {
+        app.add_option("TEXT", m_line, "the command line, such as \"Volumetric.Query getResolution\"")->required();
+    }
+
+    bool run(Session& session) override {
+        const Zo::TextCommandResult answer = Zo::TextCommands::run(Zo::ToIString(m_line));
+        if (!answer.succeeded()) {
+            session.message("the command '" + m_line + "' failed: " + Zo::toUtf8(answer.text));
+            return false;
+        }
+        session.result(Zo::toUtf8(answer.text));
+        return true;
+    }
+
+private:
+    std::string m_line;
+};
+
 } // namespace
+
+std::unique_ptr<Step> makeCommandStep() {
+    return std::make_unique<CommandStep>();
+}
 
 std::unique_ptr<Step> makeSelfCheckStep() {
     return std::make_unique<SelfCheckStep>();

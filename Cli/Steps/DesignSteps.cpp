@@ -287,6 +287,7 @@ const std::vector<StepKind>& stepKinds() {
         {"undo", "takes back the last step of this run", [] { return std::make_unique<HistoryStep>(false); }},
         {"redo", "brings back the last step undone", [] { return std::make_unique<HistoryStep>(true); }},
         {"tree", "prints the timeline with parameters and statuses, and the bodies", makeTreeStep},
+        {"command", "runs one of the add-in's text commands and prints its answer", makeCommandStep},
         {"selfcheck", "runs the add-in's self-checks, a line each", makeSelfCheckStep},
         {"validate", "samples every model against the reference NAME.xml, or records it", makeValidateStep},
         {"save", "saves the design, or its visible geometry as a mesh", [] { return std::make_unique<SaveStep>(); }},

@@ -267,4 +267,23 @@ TEST_F(Program, SavesAPictureOfTheModelRayMarchedAndCut) {
     EXPECT_EQ(volfield("save x.stl --as-mesh").status, 2);
 }
 
+TEST_F(Program, RunsTextCommandsOnTheDesignWhoseValuesAreSavedAndUndone) {
+    const std::string design = file("resolution.vfd").string();
+    const Outcome set = volfield("open Examples/bracket.step lattice command \"Volumetric.Control setResolution 32\" "
+                                 "command \"Volumetric.Query getResolution\" save " +
+                                 design);
+    ASSERT_EQ(set.status, 0) << set.output;
+    EXPECT_NE(set.output.find("Done.\n32\n"), std::string::npos) << set.output;
+    const Outcome reopened = volfield("open " + design + " command \"Volumetric.Query getResolution\"");
+    EXPECT_NE(reopened.output.find("32"), std::string::npos) << "saved: " << reopened.output;
+    const Outcome undone =
+        volfield("open Examples/bracket.step lattice command \"Volumetric.Control setResolution 32\" "
+                 "undo command \"Volumetric.Query getResolution\"");
+    EXPECT_NE(undone.output.find("undone\n64"), std::string::npos) << undone.output;
+
+    const Outcome failed = volfield("open Examples/bracket.step command \"Volumetric.Control setResolution\"");
+    EXPECT_EQ(failed.status, 1) << failed.output;
+    EXPECT_NE(failed.output.find("failed"), std::string::npos) << failed.output;
+}
+
 } // namespace
