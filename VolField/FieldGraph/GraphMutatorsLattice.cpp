@@ -103,15 +103,8 @@ bool createBaseLattice(OruModelContext& context, BaseModelDesc& desc) {
     if (!context.isValid() || !context.volume->get_graph())
         return false;
     orusdk::TexturedLatticeVolume& volume = *context.volume;
-    volume.set_lattice_enabled(true);
-    volume.set_voltex_enabled(true);
-    // A texture made before has set the boundary and the bounds already, and keeps them.
-    if (!hasVoltexDensityInput(context)) {
-        volume.set_voltex_enabled(false);
-        if (!addBoundarySDF(context, volume.get_graph(), desc.getBoundaryBodyDesc()))
-            return false;
-        volume.set_bounds(oruBoxOf(boundaryBodyBBox(context, desc.getBoundaryBodyDesc().getObjectPath())));
-    }
+    if (!switchOnHalf(context, VolumeHalf::Lattice, desc.getBoundaryBodyDesc()))
+        return false;
     const std::array<double, 3>& dimensions = desc.getCellShape().getDimensions();
     const oru::Vec3d scale = valuesOf(desc.getScale());
     const oru::Vec3d scaling{dimensions[0] * scale[0], dimensions[1] * scale[1], dimensions[2] * scale[2]};

@@ -95,15 +95,8 @@ bool createTexture(OruModelContext& context, TextureDesc& desc) {
     if (!context.isValid() || !context.volume->get_graph())
         return false;
     orusdk::TexturedLatticeVolume& volume = *context.volume;
-    volume.set_voltex_enabled(true);
-    volume.set_lattice_enabled(true);
-    // A lattice made before has set the boundary and the bounds already, and keeps them.
-    if (!hasLatticeDensityInput(context)) {
-        volume.set_lattice_enabled(false);
-        if (!addBoundarySDF(context, volume.get_graph(), desc.getBoundaryBodyDesc()))
-            return false;
-        volume.set_bounds(oruBoxOf(boundaryBodyBBox(context, desc.getBoundaryBodyDesc().getObjectPath())));
-    }
+    if (!switchOnHalf(context, VolumeHalf::Texture, desc.getBoundaryBodyDesc()))
+        return false;
     if (!setCellMapping(context, valuesOf(desc.getScale()), degreesOf(desc.getRotation()),
                         valuesOf(desc.getTranslation()), voltexMapping))
         return false;

@@ -21,6 +21,23 @@ bool setProperties(orusdk::Node& node, std::initializer_list<Property> propertie
         properties, [&](const Property& property) { return node.node_properties().set(property.key, property.value); });
 }
 
+bool switchOnHalf(OruModelContext& context, VolumeHalf half, GeomRefDesc& body) {
+    orusdk::TexturedLatticeVolume& volume = *context.volume;
+    const bool lattice = half == VolumeHalf::Lattice;
+    volume.set_lattice_enabled(true);
+    volume.set_voltex_enabled(true);
+    if (lattice ? hasVoltexDensityInput(context) : hasLatticeDensityInput(context))
+        return true;
+    if (lattice)
+        volume.set_voltex_enabled(false);
+    else
+        volume.set_lattice_enabled(false);
+    if (!addBoundarySDF(context, volume.get_graph(), body))
+        return false;
+    volume.set_bounds(oruBoxOf(boundaryBodyBBox(context, body.getObjectPath())));
+    return true;
+}
+
 bool chain(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*> nodes) {
     for (auto from = nodes.begin(); from != nodes.end() && std::next(from) != nodes.end(); ++from)
         if (!*from || !*std::next(from) || !addConnector(graph, **from, **std::next(from)).ok())

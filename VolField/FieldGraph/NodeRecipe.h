@@ -28,6 +28,14 @@ std::shared_ptr<orusdk::Node> addNode(const OruModelContext& context, orusdk::Fi
 /// Sets the properties in order; false at the first refusal, with those before it set.
 bool setProperties(orusdk::Node& node, std::initializer_list<Property> properties);
 
+/// The two halves of a model's volume.
+enum class VolumeHalf { Lattice, Texture };
+
+/// Switches the half on, the other too while it is built. Where the other half is not built yet, it is switched off
+/// again and the volume gets the body's distance as its boundary and the body's box as its bounds; a half built
+/// before has set them, and keeps them. False when the boundary cannot be made.
+bool switchOnHalf(OruModelContext& context, VolumeHalf half, GeomRefDesc& body);
+
 /// Connects output 0 of each node to input 0 of the next; false at the first refusal.
 bool chain(orusdk::FieldGraph& graph, std::initializer_list<const orusdk::Node*> nodes);
 
