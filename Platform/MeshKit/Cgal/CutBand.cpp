@@ -146,8 +146,8 @@ struct Numbering {
 
 class BandBoolean {
 public:
-    BandBoolean(const MESH& a, const MESH& b, Type type, PROGRESS_SPAN progress)
-        : m_operands{&a, &b}, m_type(type), m_progress(progress) {}
+    BandBoolean(const MESH& a, const MESH& b, Type type, PROGRESS_SPAN progress, StageClock& clock)
+        : m_operands{&a, &b}, m_type(type), m_progress(progress), m_clock(clock) {}
 
     OUTCOME run(RawMesh& result);
 
@@ -196,6 +196,7 @@ private:
     const MESH* m_operands[2];
     Type m_type;
     PROGRESS_SPAN m_progress;
+    StageClock& m_clock;
     std::vector<std::uint32_t> m_bands[2];
     ExactPart m_parts[2];
     CutVisitor::State m_state;
@@ -215,20 +216,25 @@ OUTCOME BandBoolean::run(RawMesh& result) {
     for (const auto t : m_bands[0])
         firstBand.push_back(triangleOf(*m_operands[0], t));
     m_bands[1] = band(*m_operands[1], firstBand);
+    m_clock.lap("find the band");
     if (m_progress.update(0.3))
         throw Canceled{};
 
     if (!m_bands[0].empty())
         if (OUTCOME outcome = cut(); !outcome.ok())
             return outcome;
+    m_clock.lap("corefine the band");
     if (m_progress.update(0.7))
         throw Canceled{};
     number();
     collectFaces();
+    m_clock.lap("number and collect");
     for (int side = 0; side < 2; ++side)
         if (OUTCOME outcome = classify(side); !outcome.ok())
             return outcome;
+    m_clock.lap("classify");
     assemble(result);
+    m_clock.lap("assemble");
     return {};
 }
 
@@ -512,8 +518,8 @@ void BandBoolean::assemble(RawMesh& result) const {
 } // namespace
 
 OUTCOME cutBand(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
-                RawMesh& result) {
-    return BandBoolean(a, b, type, progress).run(result);
+                RawMesh& result, StageClock& clock) {
+    return BandBoolean(a, b, type, progress, clock).run(result);
 }
 
 } // namespace HBQ

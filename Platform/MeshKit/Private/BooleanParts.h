@@ -6,7 +6,11 @@
 #include "Platform/MeshKit/PROGRESS_MONITOR.h"
 #include "Platform/MeshKit/QXI_PRECISE_BOOLEAN.h"
 
+#include <chrono>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace HBQ {
 
@@ -16,6 +20,25 @@ struct RawMesh {
     std::vector<std::uint32_t> triangles;
     std::vector<std::uint32_t> groups;
     std::vector<float> colors; ///< for each vertex, or empty
+};
+
+/// Where the time of one boolean went: each stage's wall-clock seconds, in the order the stages ran.
+class StageClock {
+public:
+    using Stages = std::vector<std::pair<std::string, double>>;
+
+    /// Ends the stage that ran since the last lap, or since the clock was made.
+    void lap(const char* stage) {
+        const auto now = std::chrono::steady_clock::now();
+        m_stages.emplace_back(stage, std::chrono::duration<double>(now - m_last).count());
+        m_last = now;
+    }
+    const Stages& stages() const { return m_stages; }
+    Stages take() { return std::move(m_stages); }
+
+private:
+    Stages m_stages;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
 };
 
 /// Thrown from inside the library's work when the monitor asks to stop.
@@ -34,6 +57,6 @@ std::array<float, 4> colorAt(const MESH& mesh, std::size_t triangle, const std::
 OUTCOME corefineAll(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
                     RawMesh& result);
 OUTCOME cutBand(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
-                RawMesh& result);
+                RawMesh& result, StageClock& clock);
 
 } // namespace HBQ
