@@ -8,6 +8,7 @@
 #include <CGAL/AABB_triangle_primitive.h>
 #include <tbb/parallel_for.h>
 
+#include <atomic>
 #include <numeric>
 #include <unordered_set>
 
@@ -107,6 +108,56 @@ std::vector<std::uint32_t> band(const MESH& mesh, const Triangles& others) {
         if (touches[t])
             list.push_back(std::uint32_t(t));
     return list;
+}
+
+template <class Body>
+void forEach(std::size_t count, Body&& body) {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 14), [&](const auto& range) {
+        for (std::size_t i = range.begin(); i < range.end(); ++i)
+            body(i);
+    });
+}
+
+/// The components of the vertices off the cut, joined by the edges of the faces between two of them, each named by
+/// its smallest vertex. The unions run on all threads: a root is only ever linked below a smaller one, so the names
+/// are the same whatever the order.
+template <class Faces>
+std::vector<std::uint32_t> offCutComponents(const Faces& faces, const std::vector<bool>& onCut) {
+    std::vector<std::atomic<std::uint32_t>> parent(onCut.size());
+    forEach(parent.size(), [&](std::size_t v) { parent[v].store(std::uint32_t(v), std::memory_order_relaxed); });
+    const auto find = [&](std::uint32_t v) {
+        for (;;) {
+            std::uint32_t up = parent[v].load(std::memory_order_relaxed);
+            if (up == v)
+                return v;
+            const std::uint32_t upper = parent[up].load(std::memory_order_relaxed);
+            if (upper != up) // halve the path; a parent is never larger than its child, before or after
+                parent[v].compare_exchange_weak(up, upper, std::memory_order_relaxed);
+            v = upper;
+        }
+    };
+    const auto unite = [&](std::uint32_t a, std::uint32_t b) {
+        for (;;) {
+            a = find(a);
+            b = find(b);
+            if (a == b)
+                return;
+            if (a < b)
+                std::swap(a, b);
+            std::uint32_t expected = a;
+            if (parent[a].compare_exchange_strong(expected, b, std::memory_order_relaxed))
+                return;
+        }
+    };
+    forEach(faces.size(), [&](std::size_t f) {
+        const auto& face = faces[f];
+        for (int k = 0; k < 3; ++k)
+            if (!onCut[face.v[k]] && !onCut[face.v[(k + 1) % 3]])
+                unite(face.v[k], face.v[(k + 1) % 3]);
+    });
+    std::vector<std::uint32_t> root(onCut.size());
+    forEach(root.size(), [&](std::size_t v) { root[v] = find(std::uint32_t(v)); });
+    return root;
 }
 
 /// Where a piece of one operand lies with respect to the other.
@@ -337,36 +388,31 @@ OUTCOME BandBoolean::classify(int side) {
 
     // Vertices off the cut, joined by edges off the cut, are on one side of the other surface: an edge that crossed
     // it would have been cut.
-    std::vector<std::uint32_t> parent(onCut.size());
-    std::iota(parent.begin(), parent.end(), 0u);
-    const auto root = [&](std::uint32_t v) {
-        while (parent[v] != v)
-            v = parent[v] = parent[parent[v]];
-        return v;
-    };
-    for (const Face& face : faces)
-        for (int k = 0; k < 3; ++k)
-            if (!onCut[face.v[k]] && !onCut[face.v[(k + 1) % 3]])
-                parent[root(face.v[k])] = root(face.v[(k + 1) % 3]);
+    const std::vector<std::uint32_t> root = offCutComponents(faces, onCut);
 
-    // A few vertices of each piece, to test until one test is conclusive.
+    // A few vertices of each piece, to test until one test is conclusive: its first ones by id.
+    std::vector<std::uint8_t> used(onCut.size(), 0);
+    forEach(faces.size(), [&](std::size_t f) {
+        for (const auto v : faces[f].v)
+            if (!onCut[v])
+                std::atomic_ref<std::uint8_t>(used[v]).store(1, std::memory_order_relaxed);
+    });
     std::vector<std::int32_t> pieceOf(onCut.size(), -1);
     std::vector<std::vector<K::Point_3>> candidates;
     const auto at = [&](std::uint32_t v) {
         const double* p = &m_numbering.positions[3 * std::size_t(v)];
         return K::Point_3(p[0], p[1], p[2]);
     };
-    for (const Face& face : faces)
-        for (const auto v : face.v)
-            if (!onCut[v]) {
-                auto& piece = pieceOf[root(v)];
-                if (piece < 0) {
-                    piece = std::int32_t(candidates.size());
-                    candidates.emplace_back();
-                }
-                if (candidates[piece].size() < 8)
-                    candidates[piece].push_back(at(v));
+    for (std::uint32_t v = 0; v < used.size(); ++v)
+        if (used[v]) {
+            auto& piece = pieceOf[root[v]];
+            if (piece < 0) {
+                piece = std::int32_t(candidates.size());
+                candidates.emplace_back();
             }
+            if (candidates[piece].size() < 8)
+                candidates[piece].push_back(at(v));
+        }
     std::vector<Side> sideOfPiece(candidates.size(), Side::unknown);
     for (std::size_t piece = 0; piece < candidates.size(); ++piece) {
         const auto inside = containsAny(other, candidates[piece]);
@@ -374,18 +420,19 @@ OUTCOME BandBoolean::classify(int side) {
             return {OUTCOME::algorithmFailed, "No inside test of a piece was conclusive."};
         sideOfPiece[piece] = *inside ? Side::inside : Side::outside;
     }
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cutFacesOfEdge;
-    for (std::size_t f = 0; f < faces.size(); ++f) {
+    forEach(faces.size(), [&](std::size_t f) {
         Face& face = faces[f];
         for (const auto v : face.v)
             if (!onCut[v]) {
-                face.side = sideOfPiece[pieceOf[root(v)]];
+                face.side = sideOfPiece[pieceOf[root[v]]];
                 break;
             }
-        if (face.side == Side::unknown)
+    });
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cutFacesOfEdge;
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        if (const Face& face = faces[f]; face.side == Side::unknown)
             for (int k = 0; k < 3; ++k)
                 cutFacesOfEdge[MESH::edge_key(face.v[k], face.v[(k + 1) % 3])].push_back(f);
-    }
     if (cutFacesOfEdge.empty())
         return {};
 
