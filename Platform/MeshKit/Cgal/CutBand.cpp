@@ -21,6 +21,14 @@ using Triangles = std::vector<K::Triangle_3>;
 using Tree = CGAL::AABB_tree<CGAL::AABB_traits<K, CGAL::AABB_triangle_primitive<K, Triangles::const_iterator>>>;
 using Type = QXI_PRECISE_BOOLEAN::e_boolean_type;
 
+template <class Body>
+void forEach(std::size_t count, Body&& body) {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 14), [&](const auto& range) {
+        for (std::size_t i = range.begin(); i < range.end(); ++i)
+            body(i);
+    });
+}
+
 std::array<EK::Point_3, 3> cornersOf(const EMesh& mesh, FD face) {
     std::array<EK::Point_3, 3> p;
     int k = 0;
@@ -38,16 +46,10 @@ K::Triangle_3 triangleOf(const MESH& mesh, std::size_t t) {
 /// would be taken by the library for a self-intersection, so the band is made a manifold instead: around a vertex, the
 /// chosen triangles are all its triangles or a single fan.
 void widenToWholeFans(const MESH& mesh, std::vector<char>& chosen) {
-    const std::size_t vertices = mesh.vertex_count();
-    std::vector<std::uint32_t> first(vertices + 1, 0), around(mesh.triangles.size());
-    for (const auto v : mesh.triangles)
-        ++first[v + 1];
-    for (std::size_t v = 0; v < vertices; ++v)
-        first[v + 1] += first[v];
-    std::vector<std::uint32_t> filled(first.begin(), first.end() - 1);
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t)
-        for (const auto v : mesh.triangle(t))
-            around[filled[v]++] = std::uint32_t(t);
+    const CornersAround corners = cornersAround(mesh);
+    const auto& first = corners.first;
+    std::vector<std::uint32_t> around(corners.corners.size());
+    forEach(around.size(), [&](std::size_t e) { around[e] = corners.corners[e] / 3; });
 
     std::vector<std::uint32_t> pending;
     for (std::size_t t = 0; t < chosen.size(); ++t)
@@ -108,14 +110,6 @@ std::vector<std::uint32_t> band(const MESH& mesh, const Triangles& others) {
         if (touches[t])
             list.push_back(std::uint32_t(t));
     return list;
-}
-
-template <class Body>
-void forEach(std::size_t count, Body&& body) {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 14), [&](const auto& range) {
-        for (std::size_t i = range.begin(); i < range.end(); ++i)
-            body(i);
-    });
 }
 
 /// The components of the vertices off the cut, joined by the edges of the faces between two of them, each named by
