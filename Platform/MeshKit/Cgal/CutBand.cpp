@@ -407,6 +407,27 @@ OUTCOME BandBoolean::classify(int side) {
             if (candidates[piece].size() < 8)
                 candidates[piece].push_back(at(v));
         }
+    // Then the centres of a few of its faces: a face with a corner off the cut lies strictly on that corner's side
+    // but for its edges, and a centre seldom lies on the other surface's planes of symmetry where a vertex may, as the
+    // centre of a cap does. So the slow slanted rays are left for where these fail too.
+    std::vector<int> centresOf(candidates.size(), 0);
+    const EMesh& band = m_parts[side].mesh;
+    for (const Face& face : faces) {
+        const auto v = std::ranges::find_if(face.v, [&](std::uint32_t u) { return !onCut[u]; });
+        if (v == std::end(face.v))
+            continue;
+        const std::int32_t piece = pieceOf[root[*v]];
+        if (centresOf[piece] == 3)
+            continue;
+        ++centresOf[piece];
+        if (face.cut != FD()) {
+            const auto q = cornersOf(band, face.cut);
+            const EK::Point_3 c = CGAL::centroid(q[0], q[1], q[2]);
+            candidates[piece].emplace_back(CGAL::to_double(c.x()), CGAL::to_double(c.y()), CGAL::to_double(c.z()));
+        } else {
+            candidates[piece].push_back(CGAL::centroid(at(face.v[0]), at(face.v[1]), at(face.v[2])));
+        }
+    }
     std::vector<Side> sideOfPiece(candidates.size(), Side::unknown);
     for (std::size_t piece = 0; piece < candidates.size(); ++piece) {
         const auto inside = containsAny(other, candidates[piece]);
@@ -503,13 +524,17 @@ OUTCOME BandBoolean::classify(int side) {
                 CGAL::is_positive(CGAL::normal(p[0], p[1], p[2]) * *on) ? Side::onSame : Side::onOpposite;
             continue;
         }
-        // Not on the other surface, so its rounded centre is on the same side as the exact one.
+        // Not on the other surface, so its rounded inner points are on the same side as the exact ones. The centres
+        // come first; points off the centre follow, for when every centre's ray grazes the other surface, as on its
+        // planes of symmetry, and the slow slanted rays would be the only way left.
+        static constexpr int weights[][3] = {{1, 1, 1}, {2, 3, 4}, {4, 2, 3}, {3, 4, 2}};
         std::vector<K::Point_3> centres;
-        for (const auto face : list) {
-            const auto q = cornersOf(mine, faces[face].cut);
-            const EK::Point_3 c = CGAL::centroid(q[0], q[1], q[2]);
-            centres.emplace_back(CGAL::to_double(c.x()), CGAL::to_double(c.y()), CGAL::to_double(c.z()));
-        }
+        for (const auto& w : weights)
+            for (const auto face : list) {
+                const auto q = cornersOf(mine, faces[face].cut);
+                const EK::Point_3 c = CGAL::barycenter(q[0], w[0], q[1], w[1], q[2], w[2]);
+                centres.emplace_back(CGAL::to_double(c.x()), CGAL::to_double(c.y()), CGAL::to_double(c.z()));
+            }
         const auto inside = containsAny(other, centres);
         if (!inside)
             return {OUTCOME::algorithmFailed, "A face enclosed by the cut could not be classified."};
