@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <numeric>
+#include <tuple>
 #include <unordered_set>
 
 namespace HBQ {
@@ -181,10 +182,15 @@ struct Numbering {
     std::vector<bool> onCut;
     std::unordered_map<std::size_t, std::uint32_t> ofNode;
     std::vector<std::uint32_t> ofCutVertex[2]; ///< for each vertex of each corefined band
+    std::vector<EK::Point_3> made;             ///< the exact position of each cut point that is no operand's vertex
 
+    /// Rounded from the exact value: the library's own rounding depends on how far the point was computed before.
     std::uint32_t add(const EK::Point_3& p) {
-        positions.insert(positions.end(), {CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())});
+        const auto& exact = CGAL::exact(p);
+        positions.insert(positions.end(),
+                         {CGAL::to_double(exact.x()), CGAL::to_double(exact.y()), CGAL::to_double(exact.z())});
         onCut.push_back(true);
+        made.push_back(p);
         return std::uint32_t(onCut.size() - 1);
     }
 };
@@ -313,11 +319,11 @@ OUTCOME BandBoolean::cut() {
 
 void BandBoolean::number() {
     const std::size_t counts[2] = {m_operands[0]->vertex_count(), m_operands[1]->vertex_count()};
+    m_numbering.positions.resize(3 * (counts[0] + counts[1]));
     for (int side = 0; side < 2; ++side)
-        for (std::size_t v = 0; v < counts[side]; ++v) {
-            const auto p = m_operands[side]->vertex(std::uint32_t(v));
-            m_numbering.positions.insert(m_numbering.positions.end(), {p[0], p[1], p[2]});
-        }
+        forEach(3 * counts[side], [&](std::size_t i) {
+            m_numbering.positions[(side ? 3 * counts[0] : 0) + i] = m_operands[side]->positions[i];
+        });
     m_numbering.onCut.assign(counts[0] + counts[1], false);
 
     for (int side = 0; side < 2; ++side) {
@@ -343,6 +349,34 @@ void BandBoolean::number() {
             }
             ofVertex[v] = named->second;
         }
+    }
+
+    // The library finds the cut points in an order that depends on where its boxes lie in memory. Numbered by their
+    // exact positions instead, the cut points, and so the faces and the result's bytes, are the same on every run.
+    const std::uint32_t firstMade = std::uint32_t(counts[0] + counts[1]);
+    const auto& made = m_numbering.made;
+    std::vector<std::uint32_t> order(made.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::ranges::sort(order, [&](std::uint32_t a, std::uint32_t b) {
+        const double* p = &m_numbering.positions[3 * (firstMade + std::size_t(a))];
+        const double* q = &m_numbering.positions[3 * (firstMade + std::size_t(b))];
+        if (!std::equal(p, p + 3, q))
+            return std::lexicographical_compare(p, p + 3, q, q + 3);
+        return CGAL::compare_xyz(made[a], made[b]) == CGAL::SMALLER;
+    });
+    std::vector<std::uint32_t> renamed(made.size());
+    std::vector<double> positions(3 * made.size());
+    for (std::uint32_t rank = 0; rank < order.size(); ++rank) {
+        renamed[order[rank]] = firstMade + rank;
+        std::copy_n(&m_numbering.positions[3 * (firstMade + std::size_t(order[rank]))], 3, &positions[3 * rank]);
+    }
+    std::ranges::copy(positions, m_numbering.positions.begin() + 3 * firstMade);
+    for (int side = 0; side < 2; ++side) {
+        const EMesh& mesh = m_parts[side].mesh;
+        auto& ofVertex = m_numbering.ofCutVertex[side];
+        for (auto& id : ofVertex)
+            if (id >= firstMade)
+                id = renamed[id - firstMade];
         for (const auto edge : mesh.edges())
             if (m_parts[side].onCut[edge])
                 m_cutEdges.insert(MESH::edge_key(ofVertex[mesh.source(mesh.halfedge(edge))],
@@ -365,13 +399,19 @@ void BandBoolean::collectFaces() {
                 faces.push_back({{c[0] + offsets[side], c[1] + offsets[side], c[2] + offsets[side]}, std::uint32_t(t)});
             }
         const EMesh& mesh = m_parts[side].mesh;
+        const std::size_t firstCut = faces.size();
         for (const FD face : mesh.faces()) {
             Face made{{}, m_parts[side].origin[face], face};
             int k = 0;
             for (const VD v : CGAL::vertices_around_face(mesh.halfedge(face), mesh))
                 made.v[k++] = m_numbering.ofCutVertex[side][v];
+            std::rotate(made.v, std::min_element(made.v, made.v + 3), made.v + 3);
             faces.push_back(made);
         }
+        // In the order of their vertices, which are numbered the same on every run, as the library's order is not.
+        std::sort(faces.begin() + std::ptrdiff_t(firstCut), faces.end(), [](const Face& a, const Face& b) {
+            return std::tie(a.v[0], a.v[1], a.v[2], a.origin) < std::tie(b.v[0], b.v[1], b.v[2], b.origin);
+        });
     }
 }
 
