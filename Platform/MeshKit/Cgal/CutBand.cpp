@@ -184,11 +184,18 @@ struct Numbering {
     std::vector<std::uint32_t> ofCutVertex[2]; ///< for each vertex of each corefined band
     std::vector<EK::Point_3> made;             ///< the exact position of each cut point that is no operand's vertex
 
-    /// Rounded from the exact value: the library's own rounding depends on how far the point was computed before.
+    /// A coordinate in `float`, which is what the result keeps, rounded from the exact value: the library's own
+    /// rounding depends on how far the value happened to be computed before. Where every value of its interval rounds
+    /// to one `float`, so does the exact one, and nothing need be computed.
+    static double rounded(const EK::FT& x) {
+        const auto& interval = x.approx();
+        if (const float low = float(interval.inf()); low == float(interval.sup()))
+            return low;
+        return float(CGAL::to_double(CGAL::exact(x)));
+    }
+
     std::uint32_t add(const EK::Point_3& p) {
-        const auto& exact = CGAL::exact(p);
-        positions.insert(positions.end(),
-                         {CGAL::to_double(exact.x()), CGAL::to_double(exact.y()), CGAL::to_double(exact.z())});
+        positions.insert(positions.end(), {rounded(p.x()), rounded(p.y()), rounded(p.z())});
         onCut.push_back(true);
         made.push_back(p);
         return std::uint32_t(onCut.size() - 1);
