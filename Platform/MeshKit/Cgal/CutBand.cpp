@@ -308,6 +308,7 @@ OUTCOME BandBoolean::cut() {
         if (!m_parts[side].build(operand, m_bands[side]))
             return {OUTCOME::invalidInput, "An operand has an edge with more than two triangles."};
     }
+    m_clock.lap("copy the band to exact meshes");
     m_state.progress = m_progress;
     m_state.origins = {{&m_parts[0].mesh, m_parts[0].origin}, {&m_parts[1].mesh, m_parts[1].origin}};
     try {
