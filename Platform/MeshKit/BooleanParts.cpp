@@ -10,7 +10,7 @@
 
 namespace HBQ {
 
-CornersAround cornersAround(const MESH& mesh) {
+CornersAround cornersAround(const MESH& mesh, bool ascending) {
     const std::size_t vertices = mesh.vertex_count(), corners = mesh.triangles.size();
     std::vector<std::atomic<std::uint32_t>> cursor(vertices + 1);
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, corners, 1 << 15), [&](const auto& range) {
@@ -27,10 +27,12 @@ CornersAround cornersAround(const MESH& mesh) {
             around.corners[cursor[mesh.triangles[c]].fetch_add(1, std::memory_order_relaxed)] = std::uint32_t(c);
     });
     // The threads filled each vertex's corners in any order.
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, vertices, 1 << 12), [&](const auto& range) {
-        for (std::size_t v = range.begin(); v < range.end(); ++v)
-            std::sort(around.corners.begin() + around.first[v], around.corners.begin() + around.first[v + 1]);
-    });
+    if (ascending) {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, vertices, 1 << 12), [&](const auto& range) {
+            for (std::size_t v = range.begin(); v < range.end(); ++v)
+                std::sort(around.corners.begin() + around.first[v], around.corners.begin() + around.first[v + 1]);
+        });
+    }
     return around;
 }
 
@@ -42,22 +44,25 @@ std::optional<std::string> whyNotAnOperand(const MESH& mesh) {
         return "has a triangle with a vertex out of range.";
     // Each directed edge must occur once, and its reverse once. The outgoing edges of each vertex, in one array,
     // answer that without a hash of every edge, which matters at millions of triangles.
-    const CornersAround around = cornersAround(mesh);
+    const CornersAround around = cornersAround(mesh, false);
     const auto next = [&](std::uint32_t corner) { return mesh.triangles[corner - corner % 3 + (corner % 3 + 1) % 3]; };
     const auto count = [&](std::uint32_t from, std::uint32_t to) {
         return std::count_if(around.corners.begin() + around.first[from],
                              around.corners.begin() + around.first[from + 1],
                              [&](std::uint32_t corner) { return next(corner) == to; });
     };
-    // The first vertex, by id, where something is wrong, so that the answer is one whatever the threads.
+    // What is wrong at the first vertex, by id, where something is, so that the answer is one whatever the threads
+    // and whatever the order of the corners.
     const auto why = [&](std::uint32_t from) -> const char* {
-        for (std::uint32_t e = around.first[from]; e < around.first[from + 1]; ++e) {
-            const std::uint32_t to = next(around.corners[e]);
-            if (to == from)
-                return "has a triangle that uses one vertex twice.";
-            if (count(from, to) != 1 || count(to, from) != 1)
-                return "is not closed and consistently oriented.";
-        }
+        const auto begin = around.corners.begin() + around.first[from],
+                   end = around.corners.begin() + around.first[from + 1];
+        if (std::any_of(begin, end, [&](std::uint32_t corner) { return next(corner) == from; }))
+            return "has a triangle that uses one vertex twice.";
+        if (std::any_of(begin, end, [&](std::uint32_t corner) {
+                const std::uint32_t to = next(corner);
+                return count(from, to) != 1 || count(to, from) != 1;
+            }))
+            return "is not closed and consistently oriented.";
         return nullptr;
     };
     const std::size_t wrong = tbb::parallel_reduce(

@@ -47,7 +47,7 @@ K::Triangle_3 triangleOf(const MESH& mesh, std::size_t t) {
 /// would be taken by the library for a self-intersection, so the band is made a manifold instead: around a vertex, the
 /// chosen triangles are all its triangles or a single fan.
 void widenToWholeFans(const MESH& mesh, std::vector<char>& chosen) {
-    const CornersAround corners = cornersAround(mesh);
+    const CornersAround corners = cornersAround(mesh, true);
     const auto& first = corners.first;
     std::vector<std::uint32_t> around(corners.corners.size());
     forEach(around.size(), [&](std::size_t e) { around[e] = corners.corners[e] / 3; });

@@ -48,13 +48,14 @@ struct Canceled {};
 /// manifold when welded by position. Drops vertices that no triangle uses.
 MESH narrowToFloat(RawMesh raw);
 
-/// For each vertex, the corners of the triangles around it, as 3 * triangle + corner, ascending: `corners` from
-/// `first[v]` to `first[v + 1]`. Built on all threads; every vertex index of the mesh must be in range.
+/// For each vertex, the corners of the triangles around it, as 3 * triangle + corner: `corners` from `first[v]` to
+/// `first[v + 1]`, ascending where asked, else in an order that depends on the threads. Built on all threads; every
+/// vertex index of the mesh must be in range.
 struct CornersAround {
     std::vector<std::uint32_t> first;
     std::vector<std::uint32_t> corners;
 };
-CornersAround cornersAround(const MESH& mesh);
+CornersAround cornersAround(const MESH& mesh, bool ascending);
 
 /// Why a mesh cannot be an operand: empty, or not closed and consistently oriented.
 std::optional<std::string> whyNotAnOperand(const MESH& mesh);
