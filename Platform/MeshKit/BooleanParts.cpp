@@ -45,23 +45,23 @@ std::optional<std::string> whyNotAnOperand(const MESH& mesh) {
     // Each directed edge must occur once, and its reverse once. The outgoing edges of each vertex, in one array,
     // answer that without a hash of every edge, which matters at millions of triangles.
     const CornersAround around = cornersAround(mesh, false);
-    const auto next = [&](std::uint32_t corner) { return mesh.triangles[corner - corner % 3 + (corner % 3 + 1) % 3]; };
+    std::vector<std::uint32_t> targets(around.corners.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, targets.size(), 1 << 15), [&](const auto& range) {
+        for (std::size_t e = range.begin(); e < range.end(); ++e) {
+            const std::uint32_t corner = around.corners[e];
+            targets[e] = mesh.triangles[corner - corner % 3 + (corner % 3 + 1) % 3];
+        }
+    });
     const auto count = [&](std::uint32_t from, std::uint32_t to) {
-        return std::count_if(around.corners.begin() + around.first[from],
-                             around.corners.begin() + around.first[from + 1],
-                             [&](std::uint32_t corner) { return next(corner) == to; });
+        return std::count(targets.begin() + around.first[from], targets.begin() + around.first[from + 1], to);
     };
     // What is wrong at the first vertex, by id, where something is, so that the answer is one whatever the threads
     // and whatever the order of the corners.
     const auto why = [&](std::uint32_t from) -> const char* {
-        const auto begin = around.corners.begin() + around.first[from],
-                   end = around.corners.begin() + around.first[from + 1];
-        if (std::any_of(begin, end, [&](std::uint32_t corner) { return next(corner) == from; }))
+        const auto begin = targets.begin() + around.first[from], end = targets.begin() + around.first[from + 1];
+        if (std::find(begin, end, from) != end)
             return "has a triangle that uses one vertex twice.";
-        if (std::any_of(begin, end, [&](std::uint32_t corner) {
-                const std::uint32_t to = next(corner);
-                return count(from, to) != 1 || count(to, from) != 1;
-            }))
+        if (std::any_of(begin, end, [&](std::uint32_t to) { return count(from, to) != 1 || count(to, from) != 1; }))
             return "is not closed and consistently oriented.";
         return nullptr;
     };
