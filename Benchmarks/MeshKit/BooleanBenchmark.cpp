@@ -3,6 +3,10 @@
 #include "Tests/Platform/MeshKit/Shapes.h"
 
 #include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
+
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -19,7 +23,12 @@ const HBQ::MESH& body() {
 void intersect(benchmark::State& state, HBQ::QXI_PRECISE_BOOLEAN::e_algorithm algorithm) {
     const HBQ::MESH& a = lattice();
     const HBQ::MESH& b = body();
+    // The first argument, where given, caps the threads; the stages' seconds are the mean over the iterations.
+    std::optional<tbb::global_control> threads;
+    if (state.range(0) > 0)
+        threads.emplace(tbb::global_control::max_allowed_parallelism, std::size_t(state.range(0)));
     std::size_t triangles = 0;
+    std::map<std::string, double> stages;
     for (auto _ : state) {
         HBQ::CONTEXT context;
         HBQ::QXI_PRECISE_BOOLEAN boolean(context);
@@ -32,7 +41,11 @@ void intersect(benchmark::State& state, HBQ::QXI_PRECISE_BOOLEAN::e_algorithm al
             return;
         }
         triangles = result->get_triangle_count();
+        for (const auto& [stage, seconds] : boolean.get_stage_seconds())
+            stages[stage] += seconds / double(state.max_iterations);
     }
+    for (const auto& [stage, seconds] : stages)
+        state.counters[stage + " s"] = seconds;
     state.counters["lattice triangles"] = double(a.get_triangle_count());
     state.counters["result triangles"] = double(triangles);
 }
@@ -40,6 +53,7 @@ void intersect(benchmark::State& state, HBQ::QXI_PRECISE_BOOLEAN::e_algorithm al
 void CutBand(benchmark::State& state) {
     intersect(state, HBQ::QXI_PRECISE_BOOLEAN::CUT_BAND);
 }
-BENCHMARK(CutBand)->Unit(benchmark::kMillisecond)->Iterations(3);
+// With every thread, then with one.
+BENCHMARK(CutBand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -1,41 +1,81 @@
 #include "Platform/MeshKit/Private/BooleanParts.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace HBQ {
 
+CornersAround cornersAround(const MESH& mesh, bool ascending) {
+    const std::size_t vertices = mesh.vertex_count(), corners = mesh.triangles.size();
+    std::vector<std::atomic<std::uint32_t>> cursor(vertices + 1);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, corners, 1 << 15), [&](const auto& range) {
+        for (std::size_t c = range.begin(); c < range.end(); ++c)
+            cursor[mesh.triangles[c] + 1].fetch_add(1, std::memory_order_relaxed);
+    });
+    CornersAround around{std::vector<std::uint32_t>(vertices + 1, 0), std::vector<std::uint32_t>(corners)};
+    for (std::size_t v = 0; v < vertices; ++v) {
+        around.first[v + 1] = around.first[v] + cursor[v + 1].load(std::memory_order_relaxed);
+        cursor[v].store(around.first[v], std::memory_order_relaxed);
+    }
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, corners, 1 << 15), [&](const auto& range) {
+        for (std::size_t c = range.begin(); c < range.end(); ++c)
+            around.corners[cursor[mesh.triangles[c]].fetch_add(1, std::memory_order_relaxed)] = std::uint32_t(c);
+    });
+    // The threads filled each vertex's corners in any order.
+    if (ascending) {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, vertices, 1 << 12), [&](const auto& range) {
+            for (std::size_t v = range.begin(); v < range.end(); ++v)
+                std::sort(around.corners.begin() + around.first[v], around.corners.begin() + around.first[v + 1]);
+        });
+    }
+    return around;
+}
+
 std::optional<std::string> whyNotAnOperand(const MESH& mesh) {
     if (mesh.get_triangle_count() == 0)
         return "is empty.";
+    const std::size_t vertices = mesh.vertex_count();
+    if (std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&](std::uint32_t v) { return v >= vertices; }))
+        return "has a triangle with a vertex out of range.";
     // Each directed edge must occur once, and its reverse once. The outgoing edges of each vertex, in one array,
     // answer that without a hash of every edge, which matters at millions of triangles.
-    const std::size_t vertices = mesh.vertex_count();
-    std::vector<std::uint32_t> first(vertices + 1, 0);
-    for (const auto v : mesh.triangles) {
-        if (v >= vertices)
-            return "has a triangle with a vertex out of range.";
-        ++first[v + 1];
-    }
-    for (std::size_t v = 0; v < vertices; ++v)
-        first[v + 1] += first[v];
-    std::vector<std::uint32_t> targets(mesh.triangles.size());
-    std::vector<std::uint32_t> filled(first.begin(), first.end() - 1);
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t) {
-        const auto c = mesh.triangle(t);
-        for (int k = 0; k < 3; ++k)
-            targets[filled[c[k]]++] = c[(k + 1) % 3];
-    }
-    const auto count = [&](std::uint32_t from, std::uint32_t to) {
-        return std::count(targets.begin() + first[from], targets.begin() + first[from + 1], to);
-    };
-    for (std::uint32_t from = 0; from < vertices; ++from)
-        for (std::uint32_t e = first[from]; e < first[from + 1]; ++e) {
-            if (targets[e] == from)
-                return "has a triangle that uses one vertex twice.";
-            if (count(from, targets[e]) != 1 || count(targets[e], from) != 1)
-                return "is not closed and consistently oriented.";
+    const CornersAround around = cornersAround(mesh, false);
+    std::vector<std::uint32_t> targets(around.corners.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, targets.size(), 1 << 15), [&](const auto& range) {
+        for (std::size_t e = range.begin(); e < range.end(); ++e) {
+            const std::uint32_t corner = around.corners[e];
+            targets[e] = mesh.triangles[corner - corner % 3 + (corner % 3 + 1) % 3];
         }
+    });
+    const auto count = [&](std::uint32_t from, std::uint32_t to) {
+        return std::count(targets.begin() + around.first[from], targets.begin() + around.first[from + 1], to);
+    };
+    // What is wrong at the first vertex, by id, where something is, so that the answer is one whatever the threads
+    // and whatever the order of the corners.
+    const auto why = [&](std::uint32_t from) -> const char* {
+        const auto begin = targets.begin() + around.first[from], end = targets.begin() + around.first[from + 1];
+        if (std::find(begin, end, from) != end)
+            return "has a triangle that uses one vertex twice.";
+        if (std::any_of(begin, end, [&](std::uint32_t to) { return count(from, to) != 1 || count(to, from) != 1; }))
+            return "is not closed and consistently oriented.";
+        return nullptr;
+    };
+    const std::size_t wrong = tbb::parallel_reduce(
+        tbb::blocked_range<std::size_t>(0, vertices, 1 << 12), vertices,
+        [&](const auto& range, std::size_t found) {
+            for (std::size_t v = range.begin(); v < std::min(range.end(), found); ++v)
+                if (why(std::uint32_t(v)))
+                    return v;
+            return found;
+        },
+        [](std::size_t x, std::size_t y) { return std::min(x, y); });
+    if (wrong < vertices)
+        return why(std::uint32_t(wrong));
     return std::nullopt;
 }
 

@@ -1,19 +1,26 @@
 #include "Platform/MeshKit/Private/BooleanParts.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
+
 #include <algorithm>
+#include <atomic>
+#include <tuple>
 #include <unordered_map>
 
 namespace HBQ {
 namespace {
 
-struct PositionHash {
-    std::size_t operator()(const std::array<float, 3>& p) const {
-        std::size_t hash = 0;
-        for (const float x : p)
-            hash = hash * 1000003u ^ std::hash<float>()(x);
-        return hash;
-    }
-};
+constexpr std::size_t kGrain = 1 << 14;
+
+template <class Body>
+void forEach(std::size_t count, Body&& body) {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kGrain), [&](const auto& range) {
+        for (std::size_t i = range.begin(); i < range.end(); ++i)
+            body(i);
+    });
+}
 
 /// Whether the triangle has no area in `float`, which is all that a slicer will see.
 bool flat(const MESH& mesh, std::size_t t) {
@@ -46,21 +53,45 @@ void eraseTriangles(MESH& mesh, const std::vector<bool>& gone) {
 /// A flat triangle is a vertex lying on the opposite edge. Splitting the neighbour across that edge at the vertex lets
 /// the flat triangle go while every edge keeps its partner. Returns whether anything changed.
 bool splitAtFlatTriangles(MESH& mesh) {
+    std::vector<char> isFlat(mesh.get_triangle_count(), 0);
+    forEach(isFlat.size(), [&](std::size_t t) { isFlat[t] = flat(mesh, t); });
     std::vector<std::size_t> flats;
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t)
-        if (flat(mesh, t))
+    for (std::size_t t = 0; t < isFlat.size(); ++t)
+        if (isFlat[t])
             flats.push_back(t);
     if (flats.empty())
         return false;
-    std::unordered_map<std::uint64_t, std::size_t> byDirectedEdge;
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t) {
-        const auto c = mesh.triangle(t);
-        for (int k = 0; k < 3; ++k)
-            byDirectedEdge[std::uint64_t(c[k]) << 32 | c[(k + 1) % 3]] = t;
-    }
-    std::vector<bool> gone(mesh.get_triangle_count(), false);
+    // Only the directed edges that run along a flat triangle are looked up: a table of those, filled by one parallel
+    // pass over all triangles, in place of a table of every edge. Where an edge runs more than once, the last triangle
+    // counts, whatever the order in which the threads see them.
+    std::unordered_map<std::uint64_t, std::atomic<std::int64_t>> byDirectedEdge;
+    std::vector<char> fromHere(mesh.vertex_count(), 0);
     for (const std::size_t t : flats) {
-        if (gone[t])
+        const auto c = mesh.triangle(t);
+        for (int k = 0; k < 3; ++k) {
+            byDirectedEdge.try_emplace(std::uint64_t(c[(k + 1) % 3]) << 32 | c[k], -1);
+            fromHere[c[(k + 1) % 3]] = 1;
+        }
+    }
+    forEach(mesh.get_triangle_count(), [&](std::size_t t) {
+        const auto c = mesh.triangle(t);
+        for (int k = 0; k < 3; ++k) {
+            if (!fromHere[c[k]])
+                continue;
+            const auto found = byDirectedEdge.find(std::uint64_t(c[k]) << 32 | c[(k + 1) % 3]);
+            if (found == byDirectedEdge.end())
+                continue;
+            std::int64_t seen = found->second.load(std::memory_order_relaxed);
+            while (seen < std::int64_t(t) && !found->second.compare_exchange_weak(seen, std::int64_t(t)))
+                ;
+        }
+    });
+    std::vector<bool> gone(mesh.get_triangle_count(), false);
+    // A triangle split once no longer has the edges it was found by; a flat triangle beside it waits for the next
+    // round.
+    std::vector<bool> changed(mesh.get_triangle_count(), false);
+    for (const std::size_t t : flats) {
+        if (gone[t] || changed[t])
             continue;
         const auto c = mesh.triangle(t);
         int longest = 0; // the edge from corner `longest` to the next
@@ -68,10 +99,10 @@ bool splitAtFlatTriangles(MESH& mesh) {
             if (lengthSquared(mesh, c[k], c[(k + 1) % 3]) > lengthSquared(mesh, c[longest], c[(longest + 1) % 3]))
                 longest = k;
         const std::uint32_t p = c[longest], q = c[(longest + 1) % 3], m = c[(longest + 2) % 3];
-        const auto across = byDirectedEdge.find(std::uint64_t(q) << 32 | p);
-        if (across == byDirectedEdge.end() || gone[across->second] || across->second == t)
+        const std::int64_t across = byDirectedEdge.at(std::uint64_t(q) << 32 | p).load();
+        if (across < 0 || gone[std::size_t(across)] || std::size_t(across) == t || changed[std::size_t(across)])
             continue;
-        const std::size_t n = across->second;
+        const std::size_t n = std::size_t(across);
         const auto nc = mesh.triangle(n);
         const int k = int(std::ranges::find(nc, q) - nc.begin());
         const std::uint32_t d = nc[(k + 2) % 3];
@@ -82,6 +113,7 @@ bool splitAtFlatTriangles(MESH& mesh) {
         mesh.groups.push_back(mesh.groups[n]);
         gone.push_back(false);
         gone[t] = true;
+        changed[n] = true;
     }
     eraseTriangles(mesh, gone);
     return true;
@@ -93,21 +125,24 @@ void dropCollapsed(MESH& mesh) {
     struct Entry {
         std::array<std::uint32_t, 3> vertices; ///< ascending
         std::uint32_t triangle;
-        bool operator<(const Entry& other) const { return vertices < other.vertices; }
-    };
-    std::vector<Entry> entries;
-    entries.reserve(mesh.get_triangle_count());
-    std::vector<bool> gone(mesh.get_triangle_count(), false);
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t) {
-        auto c = mesh.triangle(t);
-        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) {
-            gone[t] = true;
-            continue;
+        /// With the triangle last, so that the order is one, however many threads sort.
+        bool operator<(const Entry& other) const {
+            return std::tie(vertices, triangle) < std::tie(other.vertices, other.triangle);
         }
+    };
+    std::vector<Entry> entries(mesh.get_triangle_count());
+    std::vector<bool> gone(mesh.get_triangle_count(), false);
+    std::vector<char> repeated(mesh.get_triangle_count(), 0);
+    forEach(entries.size(), [&](std::size_t t) {
+        auto c = mesh.triangle(t);
+        repeated[t] = c[0] == c[1] || c[1] == c[2] || c[2] == c[0];
         std::ranges::sort(c);
-        entries.push_back({c, std::uint32_t(t)});
-    }
-    std::sort(entries.begin(), entries.end());
+        entries[t] = {c, std::uint32_t(t)};
+    });
+    for (std::size_t t = 0; t < repeated.size(); ++t)
+        gone[t] = repeated[t];
+    std::erase_if(entries, [&](const Entry& entry) { return repeated[entry.triangle] != 0; });
+    tbb::parallel_sort(entries.begin(), entries.end());
     // Within a run of equal vertex sets, triangles go in pairs.
     for (std::size_t i = 0; i + 1 < entries.size(); ++i)
         if (entries[i].vertices == entries[i + 1].vertices) {
@@ -122,18 +157,29 @@ void dropCollapsed(MESH& mesh) {
 MESH narrowToFloat(RawMesh raw) {
     MESH mesh;
     const std::size_t vertices = raw.positions.size() / 3;
+    mesh.positions.resize(3 * vertices);
+    forEach(mesh.positions.size(), [&](std::size_t i) { mesh.positions[i] = float(raw.positions[i]); });
+
+    // Vertices at one position in `float` become the first of them: the vertices sorted by position, then by id.
+    struct Entry {
+        std::array<float, 3> position;
+        std::uint32_t vertex;
+        bool operator<(const Entry& other) const {
+            return std::tie(position, vertex) < std::tie(other.position, other.vertex);
+        }
+    };
+    std::vector<Entry> entries(vertices);
+    forEach(vertices, [&](std::size_t v) { entries[v] = {mesh.vertex(std::uint32_t(v)), std::uint32_t(v)}; });
+    tbb::parallel_sort(entries.begin(), entries.end());
     std::vector<std::uint32_t> joined(vertices);
-    std::unordered_map<std::array<float, 3>, std::uint32_t, PositionHash> first;
-    first.reserve(vertices);
-    for (std::uint32_t v = 0; v < vertices; ++v) {
-        const std::array<float, 3> p{float(raw.positions[3 * v]), float(raw.positions[3 * v + 1]),
-                                     float(raw.positions[3 * v + 2])};
-        joined[v] = first.try_emplace(p, v).first->second;
-        mesh.positions.insert(mesh.positions.end(), p.begin(), p.end());
-    }
+    forEach(vertices, [&](std::size_t i) {
+        std::size_t first = i;
+        while (first > 0 && entries[first - 1].position == entries[i].position)
+            --first;
+        joined[entries[i].vertex] = entries[first].vertex;
+    });
     mesh.triangles = std::move(raw.triangles);
-    for (auto& v : mesh.triangles)
-        v = joined[v];
+    forEach(mesh.triangles.size(), [&](std::size_t i) { mesh.triangles[i] = joined[mesh.triangles[i]]; });
     mesh.groups = std::move(raw.groups);
     mesh.colors = std::move(raw.colors);
 

@@ -14,24 +14,31 @@ OUTCOME QXI_PRECISE_BOOLEAN::set_targets(const MESH* a, const MESH* b) {
 
 OUTCOME QXI_PRECISE_BOOLEAN::compute(e_boolean_type type, MESH*& result, PROGRESS_MONITOR* monitor) {
     result = nullptr;
+    m_stageSeconds.clear();
+    StageClock clock;
     if (!m_a || !m_b)
         return {OUTCOME::invalidInput, "The boolean has no targets."};
     for (const auto& [mesh, name] : {std::pair{m_a, "first"}, std::pair{m_b, "second"}})
         if (const auto why = whyNotAnOperand(*mesh))
             return {OUTCOME::invalidInput, std::string("The ") + name + " operand " + *why};
+    clock.lap("check operands");
 
     RawMesh raw;
     const PROGRESS_SPAN progress(monitor, 0.0, 0.95);
     OUTCOME outcome;
     try {
-        outcome = m_algorithm == CUT_BAND ? cutBand(*m_a, *m_b, type, progress, raw)
+        outcome = m_algorithm == CUT_BAND ? cutBand(*m_a, *m_b, type, progress, raw, clock)
                                           : corefineAll(*m_a, *m_b, type, progress, raw);
     } catch (const Canceled&) {
         return {OUTCOME::canceled, "The boolean was canceled."};
     }
     if (!outcome.ok())
         return outcome;
+    if (m_algorithm != CUT_BAND)
+        clock.lap("corefine all");
     result = m_context.add(narrowToFloat(std::move(raw)));
+    clock.lap("narrow to float");
+    m_stageSeconds = clock.take();
     PROGRESS_SPAN(monitor, 0.0, 1.0).update(1.0);
     return {};
 }

@@ -5,6 +5,10 @@
 #include "Platform/MeshKit/OUTCOME.h"
 #include "Platform/MeshKit/PROGRESS_MONITOR.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace HBQ {
 
 class QXI_PRECISE_BOOLEAN {
@@ -28,11 +32,15 @@ public:
     /// themselves there give a failed outcome, as does a cancel; never a hang.
     OUTCOME compute(e_boolean_type type, MESH*& result, PROGRESS_MONITOR* monitor);
 
+    /// The wall-clock seconds of each stage of the last compute, in the order they ran: for measuring, not for logic.
+    const std::vector<std::pair<std::string, double>>& get_stage_seconds() const { return m_stageSeconds; }
+
 private:
     CONTEXT& m_context;
     e_algorithm m_algorithm = CUT_BAND;
     const MESH* m_a = nullptr;
     const MESH* m_b = nullptr;
+    std::vector<std::pair<std::string, double>> m_stageSeconds;
 };
 
 } // namespace HBQ

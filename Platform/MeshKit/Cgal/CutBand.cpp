@@ -8,7 +8,9 @@
 #include <CGAL/AABB_triangle_primitive.h>
 #include <tbb/parallel_for.h>
 
+#include <atomic>
 #include <numeric>
+#include <tuple>
 #include <unordered_set>
 
 namespace HBQ {
@@ -19,6 +21,14 @@ namespace params = CGAL::parameters;
 using Triangles = std::vector<K::Triangle_3>;
 using Tree = CGAL::AABB_tree<CGAL::AABB_traits<K, CGAL::AABB_triangle_primitive<K, Triangles::const_iterator>>>;
 using Type = QXI_PRECISE_BOOLEAN::e_boolean_type;
+
+template <class Body>
+void forEach(std::size_t count, Body&& body) {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 14), [&](const auto& range) {
+        for (std::size_t i = range.begin(); i < range.end(); ++i)
+            body(i);
+    });
+}
 
 std::array<EK::Point_3, 3> cornersOf(const EMesh& mesh, FD face) {
     std::array<EK::Point_3, 3> p;
@@ -37,16 +47,10 @@ K::Triangle_3 triangleOf(const MESH& mesh, std::size_t t) {
 /// would be taken by the library for a self-intersection, so the band is made a manifold instead: around a vertex, the
 /// chosen triangles are all its triangles or a single fan.
 void widenToWholeFans(const MESH& mesh, std::vector<char>& chosen) {
-    const std::size_t vertices = mesh.vertex_count();
-    std::vector<std::uint32_t> first(vertices + 1, 0), around(mesh.triangles.size());
-    for (const auto v : mesh.triangles)
-        ++first[v + 1];
-    for (std::size_t v = 0; v < vertices; ++v)
-        first[v + 1] += first[v];
-    std::vector<std::uint32_t> filled(first.begin(), first.end() - 1);
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t)
-        for (const auto v : mesh.triangle(t))
-            around[filled[v]++] = std::uint32_t(t);
+    const CornersAround corners = cornersAround(mesh, true);
+    const auto& first = corners.first;
+    std::vector<std::uint32_t> around(corners.corners.size());
+    forEach(around.size(), [&](std::size_t e) { around[e] = corners.corners[e] / 3; });
 
     std::vector<std::uint32_t> pending;
     for (std::size_t t = 0; t < chosen.size(); ++t)
@@ -109,6 +113,48 @@ std::vector<std::uint32_t> band(const MESH& mesh, const Triangles& others) {
     return list;
 }
 
+/// The components of the vertices off the cut, joined by the edges of the faces between two of them, each named by
+/// its smallest vertex. The unions run on all threads: a root is only ever linked below a smaller one, so the names
+/// are the same whatever the order.
+template <class Faces>
+std::vector<std::uint32_t> offCutComponents(const Faces& faces, const std::vector<bool>& onCut) {
+    std::vector<std::atomic<std::uint32_t>> parent(onCut.size());
+    forEach(parent.size(), [&](std::size_t v) { parent[v].store(std::uint32_t(v), std::memory_order_relaxed); });
+    const auto find = [&](std::uint32_t v) {
+        for (;;) {
+            std::uint32_t up = parent[v].load(std::memory_order_relaxed);
+            if (up == v)
+                return v;
+            const std::uint32_t upper = parent[up].load(std::memory_order_relaxed);
+            if (upper != up) // halve the path; a parent is never larger than its child, before or after
+                parent[v].compare_exchange_weak(up, upper, std::memory_order_relaxed);
+            v = upper;
+        }
+    };
+    const auto unite = [&](std::uint32_t a, std::uint32_t b) {
+        for (;;) {
+            a = find(a);
+            b = find(b);
+            if (a == b)
+                return;
+            if (a < b)
+                std::swap(a, b);
+            std::uint32_t expected = a;
+            if (parent[a].compare_exchange_strong(expected, b, std::memory_order_relaxed))
+                return;
+        }
+    };
+    forEach(faces.size(), [&](std::size_t f) {
+        const auto& face = faces[f];
+        for (int k = 0; k < 3; ++k)
+            if (!onCut[face.v[k]] && !onCut[face.v[(k + 1) % 3]])
+                unite(face.v[k], face.v[(k + 1) % 3]);
+    });
+    std::vector<std::uint32_t> root(onCut.size());
+    forEach(root.size(), [&](std::size_t v) { root[v] = find(std::uint32_t(v)); });
+    return root;
+}
+
 /// Where a piece of one operand lies with respect to the other.
 enum class Side : std::uint8_t { unknown, inside, outside, onSame, onOpposite };
 
@@ -136,18 +182,30 @@ struct Numbering {
     std::vector<bool> onCut;
     std::unordered_map<std::size_t, std::uint32_t> ofNode;
     std::vector<std::uint32_t> ofCutVertex[2]; ///< for each vertex of each corefined band
+    std::vector<EK::Point_3> made;             ///< the exact position of each cut point that is no operand's vertex
+
+    /// A coordinate in `float`, which is what the result keeps, rounded from the exact value: the library's own
+    /// rounding depends on how far the value happened to be computed before. Where every value of its interval rounds
+    /// to one `float`, so does the exact one, and nothing need be computed.
+    static double rounded(const EK::FT& x) {
+        const auto& interval = x.approx();
+        if (const float low = float(interval.inf()); low == float(interval.sup()))
+            return low;
+        return float(CGAL::to_double(CGAL::exact(x)));
+    }
 
     std::uint32_t add(const EK::Point_3& p) {
-        positions.insert(positions.end(), {CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())});
+        positions.insert(positions.end(), {rounded(p.x()), rounded(p.y()), rounded(p.z())});
         onCut.push_back(true);
+        made.push_back(p);
         return std::uint32_t(onCut.size() - 1);
     }
 };
 
 class BandBoolean {
 public:
-    BandBoolean(const MESH& a, const MESH& b, Type type, PROGRESS_SPAN progress)
-        : m_operands{&a, &b}, m_type(type), m_progress(progress) {}
+    BandBoolean(const MESH& a, const MESH& b, Type type, PROGRESS_SPAN progress, StageClock& clock)
+        : m_operands{&a, &b}, m_type(type), m_progress(progress), m_clock(clock) {}
 
     OUTCOME run(RawMesh& result);
 
@@ -196,6 +254,7 @@ private:
     const MESH* m_operands[2];
     Type m_type;
     PROGRESS_SPAN m_progress;
+    StageClock& m_clock;
     std::vector<std::uint32_t> m_bands[2];
     ExactPart m_parts[2];
     CutVisitor::State m_state;
@@ -215,20 +274,25 @@ OUTCOME BandBoolean::run(RawMesh& result) {
     for (const auto t : m_bands[0])
         firstBand.push_back(triangleOf(*m_operands[0], t));
     m_bands[1] = band(*m_operands[1], firstBand);
+    m_clock.lap("find the band");
     if (m_progress.update(0.3))
         throw Canceled{};
 
     if (!m_bands[0].empty())
         if (OUTCOME outcome = cut(); !outcome.ok())
             return outcome;
+    m_clock.lap("corefine the band");
     if (m_progress.update(0.7))
         throw Canceled{};
     number();
     collectFaces();
+    m_clock.lap("number and collect");
     for (int side = 0; side < 2; ++side)
         if (OUTCOME outcome = classify(side); !outcome.ok())
             return outcome;
+    m_clock.lap("classify");
     assemble(result);
+    m_clock.lap("assemble");
     return {};
 }
 
@@ -244,6 +308,7 @@ OUTCOME BandBoolean::cut() {
         if (!m_parts[side].build(operand, m_bands[side]))
             return {OUTCOME::invalidInput, "An operand has an edge with more than two triangles."};
     }
+    m_clock.lap("copy the band to exact meshes");
     m_state.progress = m_progress;
     m_state.origins = {{&m_parts[0].mesh, m_parts[0].origin}, {&m_parts[1].mesh, m_parts[1].origin}};
     try {
@@ -262,11 +327,11 @@ OUTCOME BandBoolean::cut() {
 
 void BandBoolean::number() {
     const std::size_t counts[2] = {m_operands[0]->vertex_count(), m_operands[1]->vertex_count()};
+    m_numbering.positions.resize(3 * (counts[0] + counts[1]));
     for (int side = 0; side < 2; ++side)
-        for (std::size_t v = 0; v < counts[side]; ++v) {
-            const auto p = m_operands[side]->vertex(std::uint32_t(v));
-            m_numbering.positions.insert(m_numbering.positions.end(), {p[0], p[1], p[2]});
-        }
+        forEach(3 * counts[side], [&](std::size_t i) {
+            m_numbering.positions[(side ? 3 * counts[0] : 0) + i] = m_operands[side]->positions[i];
+        });
     m_numbering.onCut.assign(counts[0] + counts[1], false);
 
     for (int side = 0; side < 2; ++side) {
@@ -292,6 +357,34 @@ void BandBoolean::number() {
             }
             ofVertex[v] = named->second;
         }
+    }
+
+    // The library finds the cut points in an order that depends on where its boxes lie in memory. Numbered by their
+    // exact positions instead, the cut points, and so the faces and the result's bytes, are the same on every run.
+    const std::uint32_t firstMade = std::uint32_t(counts[0] + counts[1]);
+    const auto& made = m_numbering.made;
+    std::vector<std::uint32_t> order(made.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::ranges::sort(order, [&](std::uint32_t a, std::uint32_t b) {
+        const double* p = &m_numbering.positions[3 * (firstMade + std::size_t(a))];
+        const double* q = &m_numbering.positions[3 * (firstMade + std::size_t(b))];
+        if (!std::equal(p, p + 3, q))
+            return std::lexicographical_compare(p, p + 3, q, q + 3);
+        return CGAL::compare_xyz(made[a], made[b]) == CGAL::SMALLER;
+    });
+    std::vector<std::uint32_t> renamed(made.size());
+    std::vector<double> positions(3 * made.size());
+    for (std::uint32_t rank = 0; rank < order.size(); ++rank) {
+        renamed[order[rank]] = firstMade + rank;
+        std::copy_n(&m_numbering.positions[3 * (firstMade + std::size_t(order[rank]))], 3, &positions[3 * rank]);
+    }
+    std::ranges::copy(positions, m_numbering.positions.begin() + 3 * firstMade);
+    for (int side = 0; side < 2; ++side) {
+        const EMesh& mesh = m_parts[side].mesh;
+        auto& ofVertex = m_numbering.ofCutVertex[side];
+        for (auto& id : ofVertex)
+            if (id >= firstMade)
+                id = renamed[id - firstMade];
         for (const auto edge : mesh.edges())
             if (m_parts[side].onCut[edge])
                 m_cutEdges.insert(MESH::edge_key(ofVertex[mesh.source(mesh.halfedge(edge))],
@@ -314,13 +407,19 @@ void BandBoolean::collectFaces() {
                 faces.push_back({{c[0] + offsets[side], c[1] + offsets[side], c[2] + offsets[side]}, std::uint32_t(t)});
             }
         const EMesh& mesh = m_parts[side].mesh;
+        const std::size_t firstCut = faces.size();
         for (const FD face : mesh.faces()) {
             Face made{{}, m_parts[side].origin[face], face};
             int k = 0;
             for (const VD v : CGAL::vertices_around_face(mesh.halfedge(face), mesh))
                 made.v[k++] = m_numbering.ofCutVertex[side][v];
+            std::rotate(made.v, std::min_element(made.v, made.v + 3), made.v + 3);
             faces.push_back(made);
         }
+        // In the order of their vertices, which are numbered the same on every run, as the library's order is not.
+        std::sort(faces.begin() + std::ptrdiff_t(firstCut), faces.end(), [](const Face& a, const Face& b) {
+            return std::tie(a.v[0], a.v[1], a.v[2], a.origin) < std::tie(b.v[0], b.v[1], b.v[2], b.origin);
+        });
     }
 }
 
@@ -331,36 +430,52 @@ OUTCOME BandBoolean::classify(int side) {
 
     // Vertices off the cut, joined by edges off the cut, are on one side of the other surface: an edge that crossed
     // it would have been cut.
-    std::vector<std::uint32_t> parent(onCut.size());
-    std::iota(parent.begin(), parent.end(), 0u);
-    const auto root = [&](std::uint32_t v) {
-        while (parent[v] != v)
-            v = parent[v] = parent[parent[v]];
-        return v;
-    };
-    for (const Face& face : faces)
-        for (int k = 0; k < 3; ++k)
-            if (!onCut[face.v[k]] && !onCut[face.v[(k + 1) % 3]])
-                parent[root(face.v[k])] = root(face.v[(k + 1) % 3]);
+    const std::vector<std::uint32_t> root = offCutComponents(faces, onCut);
 
-    // A few vertices of each piece, to test until one test is conclusive.
+    // A few vertices of each piece, to test until one test is conclusive: its first ones by id.
+    std::vector<std::uint8_t> used(onCut.size(), 0);
+    forEach(faces.size(), [&](std::size_t f) {
+        for (const auto v : faces[f].v)
+            if (!onCut[v])
+                std::atomic_ref<std::uint8_t>(used[v]).store(1, std::memory_order_relaxed);
+    });
     std::vector<std::int32_t> pieceOf(onCut.size(), -1);
     std::vector<std::vector<K::Point_3>> candidates;
     const auto at = [&](std::uint32_t v) {
         const double* p = &m_numbering.positions[3 * std::size_t(v)];
         return K::Point_3(p[0], p[1], p[2]);
     };
-    for (const Face& face : faces)
-        for (const auto v : face.v)
-            if (!onCut[v]) {
-                auto& piece = pieceOf[root(v)];
-                if (piece < 0) {
-                    piece = std::int32_t(candidates.size());
-                    candidates.emplace_back();
-                }
-                if (candidates[piece].size() < 8)
-                    candidates[piece].push_back(at(v));
+    for (std::uint32_t v = 0; v < used.size(); ++v)
+        if (used[v]) {
+            auto& piece = pieceOf[root[v]];
+            if (piece < 0) {
+                piece = std::int32_t(candidates.size());
+                candidates.emplace_back();
             }
+            if (candidates[piece].size() < 8)
+                candidates[piece].push_back(at(v));
+        }
+    // Then the centres of a few of its faces: a face with a corner off the cut lies strictly on that corner's side
+    // but for its edges, and a centre seldom lies on the other surface's planes of symmetry where a vertex may, as the
+    // centre of a cap does. So the slow slanted rays are left for where these fail too.
+    std::vector<int> centresOf(candidates.size(), 0);
+    const EMesh& band = m_parts[side].mesh;
+    for (const Face& face : faces) {
+        const auto v = std::ranges::find_if(face.v, [&](std::uint32_t u) { return !onCut[u]; });
+        if (v == std::end(face.v))
+            continue;
+        const std::int32_t piece = pieceOf[root[*v]];
+        if (centresOf[piece] == 3)
+            continue;
+        ++centresOf[piece];
+        if (face.cut != FD()) {
+            const auto q = cornersOf(band, face.cut);
+            const EK::Point_3 c = CGAL::centroid(q[0], q[1], q[2]);
+            candidates[piece].emplace_back(CGAL::to_double(c.x()), CGAL::to_double(c.y()), CGAL::to_double(c.z()));
+        } else {
+            candidates[piece].push_back(CGAL::centroid(at(face.v[0]), at(face.v[1]), at(face.v[2])));
+        }
+    }
     std::vector<Side> sideOfPiece(candidates.size(), Side::unknown);
     for (std::size_t piece = 0; piece < candidates.size(); ++piece) {
         const auto inside = containsAny(other, candidates[piece]);
@@ -368,18 +483,19 @@ OUTCOME BandBoolean::classify(int side) {
             return {OUTCOME::algorithmFailed, "No inside test of a piece was conclusive."};
         sideOfPiece[piece] = *inside ? Side::inside : Side::outside;
     }
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cutFacesOfEdge;
-    for (std::size_t f = 0; f < faces.size(); ++f) {
+    forEach(faces.size(), [&](std::size_t f) {
         Face& face = faces[f];
         for (const auto v : face.v)
             if (!onCut[v]) {
-                face.side = sideOfPiece[pieceOf[root(v)]];
+                face.side = sideOfPiece[pieceOf[root[v]]];
                 break;
             }
-        if (face.side == Side::unknown)
+    });
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cutFacesOfEdge;
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        if (const Face& face = faces[f]; face.side == Side::unknown)
             for (int k = 0; k < 3; ++k)
                 cutFacesOfEdge[MESH::edge_key(face.v[k], face.v[(k + 1) % 3])].push_back(f);
-    }
     if (cutFacesOfEdge.empty())
         return {};
 
@@ -456,13 +572,17 @@ OUTCOME BandBoolean::classify(int side) {
                 CGAL::is_positive(CGAL::normal(p[0], p[1], p[2]) * *on) ? Side::onSame : Side::onOpposite;
             continue;
         }
-        // Not on the other surface, so its rounded centre is on the same side as the exact one.
+        // Not on the other surface, so its rounded inner points are on the same side as the exact ones. The centres
+        // come first; points off the centre follow, for when every centre's ray grazes the other surface, as on its
+        // planes of symmetry, and the slow slanted rays would be the only way left.
+        static constexpr int weights[][3] = {{1, 1, 1}, {2, 3, 4}, {4, 2, 3}, {3, 4, 2}};
         std::vector<K::Point_3> centres;
-        for (const auto face : list) {
-            const auto q = cornersOf(mine, faces[face].cut);
-            const EK::Point_3 c = CGAL::centroid(q[0], q[1], q[2]);
-            centres.emplace_back(CGAL::to_double(c.x()), CGAL::to_double(c.y()), CGAL::to_double(c.z()));
-        }
+        for (const auto& w : weights)
+            for (const auto face : list) {
+                const auto q = cornersOf(mine, faces[face].cut);
+                const EK::Point_3 c = CGAL::barycenter(q[0], w[0], q[1], w[1], q[2], w[2]);
+                centres.emplace_back(CGAL::to_double(c.x()), CGAL::to_double(c.y()), CGAL::to_double(c.z()));
+            }
         const auto inside = containsAny(other, centres);
         if (!inside)
             return {OUTCOME::algorithmFailed, "A face enclosed by the cut could not be classified."};
@@ -512,8 +632,8 @@ void BandBoolean::assemble(RawMesh& result) const {
 } // namespace
 
 OUTCOME cutBand(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
-                RawMesh& result) {
-    return BandBoolean(a, b, type, progress).run(result);
+                RawMesh& result, StageClock& clock) {
+    return BandBoolean(a, b, type, progress, clock).run(result);
 }
 
 } // namespace HBQ

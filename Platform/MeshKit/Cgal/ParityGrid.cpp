@@ -1,9 +1,11 @@
 #include "Platform/MeshKit/Cgal/ParityGrid.h"
 
 #include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace HBQ {
@@ -14,25 +16,45 @@ K::Point_3 ParityGrid::permuted(const K::Point_3& p) const {
 }
 
 ParityGrid::ParityGrid(const MESH& mesh, int rayAxis) : m_mesh(mesh), m_axis(rayAxis) {
-    float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (std::size_t v = 0; v < mesh.vertex_count(); ++v)
+    const std::size_t triangles = mesh.get_triangle_count();
+    // The box and the typical size of a triangle, summed over fixed blocks in a fixed order, so that the grid is one
+    // whatever the number of threads.
+    constexpr std::size_t block = 1 << 15;
+    struct Extent {
+        float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        double sizes = 0;
+    };
+    std::vector<Extent> blocks((std::max(mesh.vertex_count(), triangles) + block - 1) / block);
+    tbb::parallel_for(std::size_t(0), blocks.size(), [&](std::size_t b) {
+        Extent& extent = blocks[b];
+        for (std::size_t v = b * block; v < std::min(mesh.vertex_count(), (b + 1) * block); ++v)
+            for (int axis = 0; axis < 3; ++axis) {
+                extent.lo[axis] = std::min(extent.lo[axis], mesh.positions[3 * v + (axis + m_axis) % 3]);
+                extent.hi[axis] = std::max(extent.hi[axis], mesh.positions[3 * v + (axis + m_axis) % 3]);
+            }
+        for (std::size_t t = b * block; t < std::min(triangles, (b + 1) * block); ++t) {
+            const auto c = mesh.triangle(t);
+            for (int axis = 1; axis < 3; ++axis) {
+                const int a = (m_axis + axis) % 3;
+                const auto [low, high] = std::minmax(
+                    {mesh.positions[3 * c[0] + a], mesh.positions[3 * c[1] + a], mesh.positions[3 * c[2] + a]});
+                extent.sizes += double(high) - low;
+            }
+        }
+    });
+    Extent all;
+    for (const Extent& extent : blocks) {
         for (int axis = 0; axis < 3; ++axis) {
-            lo[axis] = std::min(lo[axis], mesh.positions[3 * v + (axis + m_axis) % 3]);
-            hi[axis] = std::max(hi[axis], mesh.positions[3 * v + (axis + m_axis) % 3]);
+            all.lo[axis] = std::min(all.lo[axis], extent.lo[axis]);
+            all.hi[axis] = std::max(all.hi[axis], extent.hi[axis]);
         }
-    // Columns about as wide as a triangle: narrower ones hold each triangle many times, wider ones many triangles.
-    double sizes = 0;
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t) {
-        const auto c = mesh.triangle(t);
-        for (int axis = 1; axis < 3; ++axis) {
-            const int a = (m_axis + axis) % 3;
-            const auto [low, high] =
-                std::minmax({mesh.positions[3 * c[0] + a], mesh.positions[3 * c[1] + a], mesh.positions[3 * c[2] + a]});
-            sizes += double(high) - low;
-        }
+        all.sizes += extent.sizes;
     }
+    const float* lo = all.lo;
+    const float* hi = all.hi;
+    // Columns about as wide as a triangle: narrower ones hold each triangle many times, wider ones many triangles.
     const double extent = std::max({double(hi[1]) - lo[1], double(hi[2]) - lo[2], 1e-30});
-    const double typical = sizes / (2.0 * std::max<std::size_t>(mesh.get_triangle_count(), 1));
+    const double typical = all.sizes / (2.0 * std::max<std::size_t>(triangles, 1));
     m_cells = std::clamp(int(extent / std::max(typical, extent / 2048)), 1, 2048);
     m_y0 = lo[1];
     m_z0 = lo[2];
@@ -61,15 +83,29 @@ ParityGrid::ParityGrid(const MESH& mesh, int rayAxis) : m_mesh(mesh), m_axis(ray
             for (int j = j0; j <= j1; ++j)
                 visit(i * m_cells + j);
     };
-    m_first.assign(std::size_t(m_cells) * m_cells + 1, 0);
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t)
-        eachColumn(t, [&](int column) { ++m_first[column + 1]; });
-    for (std::size_t column = 0; column + 1 < m_first.size(); ++column)
-        m_first[column + 1] += m_first[column];
+    // Counted and filled by all threads; each column is then sorted, so that its order is one too.
+    const std::size_t columns = std::size_t(m_cells) * m_cells;
+    std::vector<std::atomic<std::uint32_t>> counts(columns + 1);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, triangles, 4096), [&](const auto& range) {
+        for (std::size_t t = range.begin(); t < range.end(); ++t)
+            eachColumn(t, [&](int column) { counts[column + 1].fetch_add(1, std::memory_order_relaxed); });
+    });
+    m_first.assign(columns + 1, 0);
+    for (std::size_t column = 0; column < columns; ++column)
+        m_first[column + 1] = m_first[column] + counts[column + 1].load(std::memory_order_relaxed);
     m_triangles.resize(m_first.back());
-    std::vector<std::uint32_t> filled(m_first.begin(), m_first.end() - 1);
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t)
-        eachColumn(t, [&](int column) { m_triangles[filled[column]++] = std::uint32_t(t); });
+    for (std::size_t column = 0; column < columns; ++column)
+        counts[column].store(m_first[column], std::memory_order_relaxed);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, triangles, 4096), [&](const auto& range) {
+        for (std::size_t t = range.begin(); t < range.end(); ++t)
+            eachColumn(t, [&](int column) {
+                m_triangles[counts[column].fetch_add(1, std::memory_order_relaxed)] = std::uint32_t(t);
+            });
+    });
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, columns, 256), [&](const auto& range) {
+        for (std::size_t column = range.begin(); column < range.end(); ++column)
+            std::sort(m_triangles.begin() + m_first[column], m_triangles.begin() + m_first[column + 1]);
+    });
 }
 
 std::optional<bool> ParityGrid::contains(const K::Point_3& given) const {

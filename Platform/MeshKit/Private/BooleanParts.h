@@ -6,7 +6,11 @@
 #include "Platform/MeshKit/PROGRESS_MONITOR.h"
 #include "Platform/MeshKit/QXI_PRECISE_BOOLEAN.h"
 
+#include <chrono>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace HBQ {
 
@@ -18,12 +22,40 @@ struct RawMesh {
     std::vector<float> colors; ///< for each vertex, or empty
 };
 
+/// Where the time of one boolean went: each stage's wall-clock seconds, in the order the stages ran.
+class StageClock {
+public:
+    using Stages = std::vector<std::pair<std::string, double>>;
+
+    /// Ends the stage that ran since the last lap, or since the clock was made.
+    void lap(const char* stage) {
+        const auto now = std::chrono::steady_clock::now();
+        m_stages.emplace_back(stage, std::chrono::duration<double>(now - m_last).count());
+        m_last = now;
+    }
+    const Stages& stages() const { return m_stages; }
+    Stages take() { return std::move(m_stages); }
+
+private:
+    Stages m_stages;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
 /// Thrown from inside the library's work when the monitor asks to stop.
 struct Canceled {};
 
 /// Narrows to `float`, joins vertices that meet, and removes what collapses, so that the mesh stays closed and
 /// manifold when welded by position. Drops vertices that no triangle uses.
 MESH narrowToFloat(RawMesh raw);
+
+/// For each vertex, the corners of the triangles around it, as 3 * triangle + corner: `corners` from `first[v]` to
+/// `first[v + 1]`, ascending where asked, else in an order that depends on the threads. Built on all threads; every
+/// vertex index of the mesh must be in range.
+struct CornersAround {
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint32_t> corners;
+};
+CornersAround cornersAround(const MESH& mesh, bool ascending);
 
 /// Why a mesh cannot be an operand: empty, or not closed and consistently oriented.
 std::optional<std::string> whyNotAnOperand(const MESH& mesh);
@@ -34,6 +66,6 @@ std::array<float, 4> colorAt(const MESH& mesh, std::size_t triangle, const std::
 OUTCOME corefineAll(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
                     RawMesh& result);
 OUTCOME cutBand(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
-                RawMesh& result);
+                RawMesh& result, StageClock& clock);
 
 } // namespace HBQ

@@ -3,8 +3,10 @@
 #include "Tests/Support/MeshCheck.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <numbers>
+#include <optional>
 #include <set>
 
 namespace {
@@ -47,6 +49,8 @@ std::vector<BodyCase> bodies() {
                                            Shapes::inverted(Shapes::box({6, 6, 6}, {14, 14, 14}, 2, 2)))},
         {"box inside the lattice's box", Shapes::box({-5, -5, -5}, {30, 30, 30}, 1, 1)},
         {"box apart from the lattice", Shapes::box({40, 40, 40}, {50, 50, 50}, 1, 1)},
+        // Its caps lie on grid planes and their centres on grid points, where every axis' ray from a vertex grazes.
+        {"cylinder with its caps on grid planes", Shapes::cylinder({10, 10, 2}, 7, 15, 48, 1)},
         {"separate boxes",
          Shapes::join(Shapes::join(Shapes::box({2, 2, 2}, {5, 5, 5}, 1, 1), Shapes::box({8, 8, 8}, {12, 12, 12}, 1, 2)),
                       Shapes::box({14, 3, 3}, {18, 9, 17}, 2, 3))},
@@ -75,6 +79,29 @@ TEST(Boolean, CutsTheBandToTheVolumeOfAWholeCorefinementAndStaysWatertightInFloa
         EXPECT_EQ(band.mesh->colors.size(), 4 * band.mesh->vertex_count());
         // The lattice's group and the body's groups, where the body bounds the lattice.
         EXPECT_EQ(band.mesh->group_ids(), whole.mesh->group_ids());
+    }
+}
+
+TEST(Boolean, GivesTheSameBytesOnOneThreadAsOnMany) {
+    for (const BodyCase& body : bodies()) {
+        SCOPED_TRACE(body.name);
+        std::vector<MESH> results;
+        // One thread, a few, and as many as the machine has.
+        for (const std::size_t threads : {std::size_t(1), std::size_t(3), std::size_t(0)}) {
+            std::optional<tbb::global_control> limit;
+            if (threads > 0)
+                limit.emplace(tbb::global_control::max_allowed_parallelism, threads);
+            HBQ::CONTEXT context;
+            const Result result = intersect(context, lattice(), body.body, QXI_PRECISE_BOOLEAN::CUT_BAND);
+            ASSERT_TRUE(result.outcome.ok()) << result.outcome.get_error_string();
+            results.push_back(*result.mesh);
+        }
+        for (std::size_t i = 1; i < results.size(); ++i) {
+            EXPECT_EQ(results[i].positions, results[0].positions);
+            EXPECT_EQ(results[i].triangles, results[0].triangles);
+            EXPECT_EQ(results[i].groups, results[0].groups);
+            EXPECT_EQ(results[i].colors, results[0].colors);
+        }
     }
 }
 
