@@ -33,9 +33,9 @@ volatile std::sig_atomic_t interruptRequested = 0;
 extern "C" void onInterrupt(int) {
     interruptRequested = 1;
     Zo::OperationInterrupter::setCanceled(true);
-    // Work that cannot be stopped part way ends its step first; a second Ctrl-C ends the program at once, and a file
-    // being written is then left as it was, since it is replaced only once complete.
-    static constexpr char notice[] = "\nvolfield: stopping after this step; press Ctrl-C again to stop at once.\n";
+    // A mesh's extraction stops part way; the exact cut and other work end their step first. A second Ctrl-C ends the
+    // program at once, and a file being written is then left as it was, since it is replaced only once complete.
+    static constexpr char notice[] = "\nvolfield: stopping; press Ctrl-C again to stop at once.\n";
     [[maybe_unused]] const auto written = write(STDERR_FILENO, notice, sizeof notice - 1);
     std::signal(SIGINT, SIG_DFL);
 }

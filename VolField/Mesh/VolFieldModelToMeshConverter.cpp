@@ -1,5 +1,6 @@
 #include "VolField/Mesh/VolFieldModelToMeshConverter.h"
 
+#include "Platform/Host/Base/OperationInterrupter.h"
 #include "Platform/Kernel/Meshing/VolumeToMesh.h"
 #include "VolField/FieldGraph/GraphMutators.h"
 #include "VolField/Model/Utils.h"
@@ -151,7 +152,12 @@ Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromORUVolum
     // The grid is counted on the volume's own box, then laid over the box with its margin.
     const auto& box = volume.get_bounds();
     const auto resolution = resolutionForElementSize(box, elementSize, GeometricMean);
-    const auto [meshed, surface] = orusdk::volume_to_mesh(field, colorField, withMargin(box), resolution, 0.0, nullptr);
+    // The host's interrupter stops a long extraction part way, as it stops the boolean.
+    const orusdk::MeshingProgress keepGoing = [interrupter = Zo::OperationInterrupter()](double) {
+        return !interrupter.isCanceled();
+    };
+    const auto [meshed, surface] =
+        orusdk::volume_to_mesh(field, colorField, withMargin(box), resolution, 0.0, keepGoing);
     if (!meshed.ok())
         return {};
 

@@ -1,6 +1,7 @@
 // Models on a 20 mm cube turned into meshes through the real kernel and mesh kit, judged by the one mesh check.
 #include "VolField/Mesh/VolFieldModelToMeshConverter.h"
 
+#include "Platform/Host/Base/OperationInterrupter.h"
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/Component/OccurrencePath.h"
 #include "Platform/Modeller/JVNInterface.h"
@@ -606,6 +607,20 @@ TEST_F(ModelOnCube, SmallShellsGoOnlyForAPositiveThreshold) {
     const auto report = checkMesh(*converter.indexedMeshFromHbkMesh(mesh));
     EXPECT_EQ(report.shells, 1u);
     EXPECT_NEAR(report.volume, 1000.0, 1e-3);
+}
+
+TEST_F(ModelOnCube, AnInterruptedConversionGivesNoMeshAndTheNextOneMeshes) {
+    makeModel(BodyKind::Solid);
+    fill("UnitCellShapeGyroid", 0.4);
+    ASSERT_TRUE(m_model->onGraphChanged(false, false));
+    Converter converter(*m_model);
+    Zo::OperationInterrupter::setCanceled(true);
+    const auto interrupted = converter.indexedMeshFromModelBasic(elementSizeOfSide(128));
+    Zo::OperationInterrupter::setCanceled(false);
+    EXPECT_FALSE(interrupted) << "the user stopped it";
+    const auto meshed = converter.indexedMeshFromModelBasic(elementSizeOfSide(128));
+    ASSERT_TRUE(meshed);
+    EXPECT_GT(meshed->triangleCount(), 1000u);
 }
 
 TEST_F(ModelOnCube, NullMeshesGiveNull) {
