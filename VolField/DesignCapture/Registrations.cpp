@@ -3,6 +3,7 @@
 #include "VolField/DesignCapture/DcVolFieldCreateLattice.h"
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
 #include "VolField/DesignCapture/DcVolFieldModifyModel.h"
+#include "VolField/DesignCapture/DcVolFieldRemoveModel.h"
 
 namespace ZaVF::DesignCapture {
 namespace {
@@ -20,6 +21,7 @@ const Zo::Register<DcVolFieldModelToMesh> modelToMesh;
 const Zo::Register<VolFieldModelToMeshWorker> modelToMeshWorker;
 const Zo::Register<DcVolFieldModifyModel> modifyModel;
 const Zo::Register<VolFieldModifyModelWorker> modifyModelWorker;
+const Zo::Register<DcVolFieldRemoveModel> removeModel;
 
 } // namespace
 } // namespace ZaVF::DesignCapture
