@@ -39,12 +39,28 @@ std::wstring DcVolFieldModifyModel::timelineIconPath() const {
 }
 
 void DcVolFieldModifyModel::compute(Zo::Status& status) {
+    followModelOfBody();
     updatePredecessorCache();
+    const FailureReport report(status, L"[Modify, Compute]");
     const Zo::StrongRef<VolFieldModel> model = getVolFieldModel(status);
     if (!model || status.isError())
-        return FailureReport(status, L"[Modify, Compute]").fail(L"", ErrorCode::VolumetricModelNotFound);
+        return report.fail(L"", ErrorCode::VolumetricModelNotFound);
+    // A model that an earlier feature holds out of the design is no model to add to.
+    if (!model->getParentModelsRoot())
+        return report.fail(L"Failed to find volumetric model.", ErrorCode::VolumetricModelNotFound);
     m_modelStates.keepBefore(*model);
     computeThroughWorker<VolFieldModifyModelWorker>(status);
+}
+
+void DcVolFieldModifyModel::followModelOfBody() {
+    Zo::Status scratch;
+    const Zo::ObjectPath path = getVolFieldModelPath(scratch);
+    if (!path.empty() && !DcHelpers::isOutOfItsGroup(path))
+        return;
+    scratch.clear();
+    const Zo::Managed::ManagedEntity* body = getBoundaryBody(scratch);
+    if (const Zo::StrongRef<VolFieldModel> model = body ? VolFieldModel::getVolFieldModelForBody(body) : nullptr)
+        initVolumetricModelRef(model);
 }
 
 void DcVolFieldModifyModel::featureToWorker(VolFieldWorkerBase* base) const {

@@ -3,6 +3,7 @@
 // rolled, undone, saved and opened; and the worker's refusals.
 #include "Platform/Host/DataModel/UndoHistory.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
+#include "Platform/Host/Timeline/ParameterSection.h"
 #include "Platform/Modeller/BODY.h"
 #include "Platform/Modeller/ENTITY.h"
 #include "Tests/VolField/DesignCapture/LatticeFeatureFixture.h"
@@ -133,6 +134,14 @@ TEST_F(ModifyModel, ASkinNearAFaceFillsTheLatticeThereAndLeavesItAsItWasAwayFrom
     EXPECT_EQ(modelOf(view().body), model) << "the same model, changed";
     EXPECT_EQ(model->persistedState(), model->getORUContextPersistedState()) << "the state is stored";
     EXPECT_EQ(timeline().creationOrderFeatures().getAll().size(), 2u);
+    std::vector<std::shared_ptr<Za::DesignCapture::ParameterSection>> sections;
+    feature->getConfigurableParameters(sections);
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0]->title(), L"Density Offset");
+    EXPECT_EQ(sections[0]->parameters().size(), 3u);
+    std::vector<Zo::StrongRef<DesignCapture::DcVolFieldGeomRefDesc>> faces;
+    feature->getDcGeomRefDescs(faces);
+    EXPECT_EQ(faces.size(), 1u) << "the top face";
 
     const std::vector<Place> places = placesInBlock(1.5);
     const std::vector<bool> skinned = solidNow();
@@ -199,6 +208,22 @@ TEST_F(ModifyModel, UndoneRedoneSavedAndOpenedItKeepsTheSkin) {
     EXPECT_EQ(solidInBlock(*model), m_latticeAlone) << "the opened feature rolls back to the lattice alone";
     request([&] { openedView.bracket->fragment()->moveTimelineEnd(2); }, opened.get());
     EXPECT_EQ(solidInBlock(*model), skinned);
+}
+
+TEST_F(ModifyModel, WithoutTheLatticeBeforeItItFailsAsModelNotFoundAndRecoversWhenItIsBack) {
+    const Zo::StrongRef<DcVolFieldModifyModel> feature = modify(skin(1.5));
+    ASSERT_TRUE(feature);
+    const std::vector<bool> skinned = solidNow();
+    request([&] { timeline().suppress(*m_lattice, true); });
+    EXPECT_FALSE(modelOf(view().body));
+    EXPECT_EQ(feature->computeStatus(), Za::DcServer::eDcComputeFailed);
+    EXPECT_NE(feature->statusMessage().find(L"[Modify, Compute]"), std::wstring::npos)
+        << Zo::toUtf8(feature->statusMessage());
+    EXPECT_NE(feature->statusMessage().find(L"VF_VOLUMETRIC_MODEL_NOT_FOUND"), std::wstring::npos)
+        << Zo::toUtf8(feature->statusMessage());
+    request([&] { timeline().suppress(*m_lattice, false); });
+    EXPECT_EQ(feature->computeStatus(), eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
+    EXPECT_EQ(solidNow(), skinned);
 }
 
 TEST_F(ModifyModel, AWorkerWithoutAModelOrWithAnOffsetOutOfRangeChangesNothing) {
