@@ -282,7 +282,9 @@ const std::vector<StepKind>& stepKinds() {
     static const std::vector<StepKind> kinds{
         {"open", "opens a design, or adds the bodies of a file", [] { return std::make_unique<OpenStep>(); }},
         {"lattice", "fills a body with a lattice: Create Volumetric Lattice", makeLatticeStep},
+        {"offset", "raises or lowers a model's density near faces: Modify Volumetric Lattice", makeOffsetStep},
         {"mesh", "turns a body's model into a mesh body: Volumetric Model To Mesh", makeMeshStep},
+        {"remove", "takes a body's model out of the design: Remove Volumetric Model", makeRemoveStep},
         {"set", "changes a parameter of a volumetric feature, and recomputes", makeSetStep},
         {"undo", "takes back the last step of this run", [] { return std::make_unique<HistoryStep>(false); }},
         {"redo", "brings back the last step undone", [] { return std::make_unique<HistoryStep>(true); }},

@@ -11,12 +11,16 @@
 #include "Platform/Host/Timeline/DcParameter.h"
 #include "Platform/MeshKit/MESH.h"
 #include "Platform/MeshKit/QUERY.h"
+#include "Platform/Modeller/BODY.h"
+#include "Platform/Modeller/ENTITY.h"
 #include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
+#include "VolField/DesignCapture/DcVolFieldRemoveModel.h"
 #include "VolField/Mesh/IndexedMeshBuilder.h"
 #include "VolField/Mesh/VolFieldModelToMeshConverter.h"
 #include "VolField/Requests/VolFieldWorkerRequest.h"
 #include "VolField/Workers/VolFieldCreateLatticeWorker.h"
+#include "VolField/Workers/VolFieldModifyModelWorker.h"
 
 #include <CLI/CLI.hpp>
 
@@ -186,6 +190,56 @@ DcFeature* recordFeature(Session& session, VolFieldWorkerBase* worker, const std
     return feature;
 }
 
+/// The face or edge that a REF names: KIND:N (from 1) of `owner`, or BODY/KIND:N; null having told the user what
+/// to give to `option`.
+std::optional<Zo::ObjectPath> entityOf(Session& session, const DesignBody& owner, const std::string& option,
+                                       const std::string& ref, const std::string& kind) {
+    const std::size_t slash = ref.rfind('/');
+    const std::string bodyName = slash == std::string::npos ? "" : ref.substr(0, slash);
+    const std::string entity = ref.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::optional<DesignBody> body = bodyName.empty() ? owner : session.findBody(bodyName);
+    if (!body)
+        return std::nullopt;
+    const auto* solid = dynamic_cast<const Zo::BREP::Body*>(body->body);
+    std::vector<const ENTITY*> entities;
+    if (solid && solid->getEntityPtr()) {
+        if (kind == "edge")
+            entities.assign(solid->getEntityPtr()->edges().begin(), solid->getEntityPtr()->edges().end());
+        else
+            entities.assign(solid->getEntityPtr()->faces().begin(), solid->getEntityPtr()->faces().end());
+    }
+    const std::optional<double> index =
+        entity.starts_with(kind + ":") ? number(entity.substr(kind.size() + 1)) : std::nullopt;
+    if (entities.empty()) {
+        session.message(option + " " + ref + " names no " + kind + ": '" + body->name + "' has none. Give a " + kind +
+                        " of a solid body, such as BODY/" + kind + ":1.");
+        return std::nullopt;
+    }
+    if (!index || *index < 1 || *index > double(entities.size()) || *index != std::floor(*index)) {
+        session.message(option + " " + ref + " names no " + kind + ". Give " + kind + ":N with N from 1 to " +
+                        std::to_string(entities.size()) + " of '" + body->name + "'.");
+        return std::nullopt;
+    }
+    Zo::ObjectPath path = body->path;
+    path.setLeafQualifier(Zo::BREP::Body::qualifierOf(entities[std::size_t(*index) - 1]));
+    return path;
+}
+
+/// The body whose model a step changes: the one named, or the first that has a model; null having told the user.
+std::optional<DesignBody> modelledBody(Session& session, const std::string& name, const std::string& step) {
+    const auto hasModel = [](const DesignBody& body) {
+        return bool(VolFieldModel::getVolFieldModelForBody(body.body));
+    };
+    std::optional<DesignBody> body =
+        session.findBody(name, hasModel, "has a volumetric model. Add a 'lattice' step before '" + step + "'.");
+    if (body && !VolFieldModel::getVolFieldModelForBody(body->body)) {
+        session.message("the body '" + body->name + "' has no volumetric model. Add a 'lattice' step before '" + step +
+                        "'.");
+        return std::nullopt;
+    }
+    return body;
+}
+
 class LatticeStep final : public Step {
 public:
     LatticeStep() {
@@ -266,7 +320,7 @@ public:
         desc.setRotation(parameters(*triple(m_rotate, false), std::numbers::pi / 180));
         desc.setTranslation(parameters(*triple(m_move, false), 1));
         if (!m_along.empty()) {
-            const std::optional<Zo::ObjectPath> curve = edgeOf(session, *body);
+            const std::optional<Zo::ObjectPath> curve = entityOf(session, *body, "--along", m_along, "edge");
             if (!curve)
                 return false;
             worker->getDensityAlongCurveDesc() = DensityAlongCurveDesc(
@@ -295,32 +349,6 @@ public:
     }
 
 private:
-    /// The edge that --along names, on the lattice's body unless it names another; null having told the user.
-    std::optional<Zo::ObjectPath> edgeOf(Session& session, const DesignBody& latticeBody) const {
-        const std::size_t slash = m_along.rfind('/');
-        const std::string bodyName = slash == std::string::npos ? "" : m_along.substr(0, slash);
-        const std::string entity = m_along.substr(slash == std::string::npos ? 0 : slash + 1);
-        std::optional<DesignBody> body = bodyName.empty() ? latticeBody : session.findBody(bodyName);
-        if (!body)
-            return std::nullopt;
-        const auto* solid = dynamic_cast<const Zo::BREP::Body*>(body->body);
-        const std::optional<double> index = entity.starts_with("edge:") ? number(entity.substr(5)) : std::nullopt;
-        const std::size_t edges = solid && solid->getEntityPtr() ? solid->getEntityPtr()->edges().size() : 0;
-        if (edges == 0) {
-            session.message("--along " + m_along + " names no edge: '" + body->name +
-                            "' has none. Give an edge of a solid body, such as BODY/edge:1.");
-            return std::nullopt;
-        }
-        if (!index || *index < 1 || *index > double(edges) || *index != std::floor(*index)) {
-            session.message("--along " + m_along + " names no edge. Give edge:N with N from 1 to " +
-                            std::to_string(edges) + " of '" + body->name + "'.");
-            return std::nullopt;
-        }
-        Zo::ObjectPath path = body->path;
-        path.setLeafQualifier(Zo::BREP::Body::qualifierOf(solid->getEntityPtr()->edges()[std::size_t(*index) - 1]));
-        return path;
-    }
-
     /// The parser, which lives only until the line is checked.
     CLI::App* m_app = nullptr;
     std::string m_body;
@@ -362,20 +390,10 @@ public:
     }
 
     bool run(Session& session) override {
-        const auto hasModel = [](const DesignBody& body) {
-            return bool(VolFieldModel::getVolFieldModelForBody(body.body));
-        };
-        const std::optional<DesignBody> body =
-            session.findBody(m_body, hasModel, "has a volumetric model. Add a 'lattice' step before 'mesh'.");
+        const std::optional<DesignBody> body = modelledBody(session, m_body, "mesh");
         if (!body)
             return false;
         const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(body->body);
-        if (!model) {
-            session.message("the body '" + body->name +
-                            "' has no volumetric model. Add a 'lattice' step before "
-                            "'mesh'.");
-            return false;
-        }
         if (const std::string code = model->isValid(); !code.empty()) {
             session.message(Zo::toUtf8(Za::BrevantErrorInterface::getErrorMessage(code)) +
                             whatToChangeFor(code, *body));
@@ -425,6 +443,102 @@ private:
     double m_elementSize = 0;
     bool m_basic = false;
     double m_removeSmall = 0;
+};
+
+class OffsetStep final : public Step {
+public:
+    OffsetStep() {
+        const DensityOffsetDesc defaults;
+        m_thickness = defaults.getBaseOffset().value();
+        m_blend = defaults.getBlendOffset().value();
+        m_density = defaults.getPeakDensity().value();
+    }
+
+    void configure(CLI::App& app) override {
+        app.add_option("--body", m_body, "the body whose model to change, by name; the first with a model by default");
+        app.add_option("--near", m_near, "the faces to offset from, separated by commas: face:N, or BODY/face:N")
+            ->required();
+        app.add_option("--thickness", m_thickness, "the depth in mm from the faces that takes the density")
+            ->capture_default_str();
+        app.add_option("--blend", m_blend, "the depth in mm beyond it over which the lattice blends back")
+            ->capture_default_str();
+        app.add_option("--density", m_density, "the density near the faces, from 0 to 1")->capture_default_str();
+        app.add_flag("--lower", m_lower, "lowers the lattice to the density near the faces, for a void");
+    }
+
+    std::string check() const override {
+        if (!(m_thickness >= 0) || !(m_blend >= 0))
+            return "give --thickness and --blend as lengths in mm of 0 or more, such as 1.5.";
+        if (!(m_density >= 0 && m_density <= 1))
+            return "give --density as a number from 0 to 1, such as 1 for a solid skin.";
+        if (m_near.empty() || m_near.back() == ',' || m_near.find(",,") != std::string::npos)
+            return "give --near as faces separated by commas, such as face:3,face:7.";
+        return {};
+    }
+
+    bool run(Session& session) override {
+        const std::optional<DesignBody> body = modelledBody(session, m_body, "offset");
+        if (!body)
+            return false;
+        std::vector<GeomRefDesc> faces;
+        std::istringstream refs(m_near);
+        for (std::string ref; std::getline(refs, ref, ',');) {
+            const std::optional<Zo::ObjectPath> face = entityOf(session, *body, "--near", ref, "face");
+            if (!face)
+                return false;
+            faces.emplace_back(*face, "", "");
+        }
+        const DensityOffsetDesc desc(m_thickness, m_blend, DensityOffsetDesc::Cosine, m_density,
+                                     m_lower ? DensityOffsetDesc::Minimum : DensityOffsetDesc::Maximum, false, true,
+                                     faces);
+        std::unique_ptr<VolFieldModifyModelWorker> worker(VolFieldModifyModelWorker::make());
+        worker->set(VolFieldModel::getVolFieldModelForBody(body->body)->getModelObjectPath(), desc);
+        if (!recordFeature(session, worker.release(), "offset of '" + body->name + "'"))
+            return false;
+        session.result("offset: density " + shortNumber(m_density) + " within " + shortNumber(m_thickness) + " mm of " +
+                       m_near + (m_lower ? ", lowering" : "") + " in '" + body->name + "', feature " +
+                       std::to_string(volumetricFeatures(session).size()));
+        return true;
+    }
+
+private:
+    std::string m_body;
+    std::string m_near;
+    double m_thickness = 0;
+    double m_blend = 0;
+    double m_density = 0;
+    bool m_lower = false;
+};
+
+class RemoveStep final : public Step {
+public:
+    void configure(CLI::App& app) override {
+        app.add_option("--body", m_body, "the body whose model to remove, by name; the first with a model by default");
+    }
+
+    bool run(Session& session) override {
+        const std::optional<DesignBody> body = modelledBody(session, m_body, "remove");
+        if (!body)
+            return false;
+        const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(body->body);
+        // Out of its root, the model no longer numbers its name.
+        const std::string name = Zo::toUtf8(model->userName());
+        Zo::StrongRef<DesignCapture::DcVolFieldRemoveModel> feature;
+        session.runRequest([&](Zo::Status&) {
+            feature = DesignCapture::DcVolFieldRemoveModel::make(session.rootComponent().fragment(), model);
+        });
+        if (!feature || feature->computeStatus() == Za::DcServer::eDcComputeFailed) {
+            session.message("the model of '" + body->name + "' was not removed. " +
+                            (feature ? Session::textOf(feature->statusMessage()) : std::string()));
+            return false;
+        }
+        session.result("remove: " + name + " of '" + body->name + "', feature " +
+                       std::to_string(volumetricFeatures(session).size()));
+        return true;
+    }
+
+private:
+    std::string m_body;
 };
 
 class SetStep final : public Step {
@@ -558,6 +672,12 @@ std::optional<double> number(const std::string& text) {
     return value;
 }
 
+std::unique_ptr<Step> makeOffsetStep() {
+    return std::make_unique<OffsetStep>();
+}
+std::unique_ptr<Step> makeRemoveStep() {
+    return std::make_unique<RemoveStep>();
+}
 std::unique_ptr<Step> makeSetStep() {
     return std::make_unique<SetStep>();
 }

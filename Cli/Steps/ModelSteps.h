@@ -8,6 +8,8 @@ namespace Cli {
 
 std::unique_ptr<Step> makeLatticeStep();
 std::unique_ptr<Step> makeMeshStep();
+std::unique_ptr<Step> makeOffsetStep();
+std::unique_ptr<Step> makeRemoveStep();
 std::unique_ptr<Step> makeSetStep();
 std::unique_ptr<Step> makeTreeStep();
 

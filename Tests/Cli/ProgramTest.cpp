@@ -122,6 +122,50 @@ TEST_F(Program, FillsAMeshBodyAndTheMeshFollowsAChangedParameterAsAFreshDesignDo
     EXPECT_LT(undone.volume, 0.9 * a.volume) << "the mesh of density 0.3 is back";
 }
 
+TEST_F(Program, OffsetsRaiseOrLowerTheLatticeNearFacesAndRemoveTakesTheModelOut) {
+    const std::string lattice = "open Examples/bracket.step lattice --size 6 --density 0.3 ";
+    const std::string near = " offset --near face:1,face:2,face:3 --thickness 2 --blend 1 ";
+    const Outcome plain = volfield(lattice + "mesh --side 48 save " + file("plain.stl").string());
+    const Outcome skin =
+        volfield(lattice + near + "--density 1 mesh --side 48 save " + file("skin.stl").string() + " tree remove tree");
+    const Outcome voided =
+        volfield(lattice + near + "--density 0.05 --lower mesh --side 48 save " + file("void.stl").string());
+    for (const Outcome* run : {&plain, &skin, &voided})
+        ASSERT_EQ(run->status, 0) << run->output;
+    EXPECT_NE(skin.output.find("offset: density 1 within 2 mm of face:1,face:2,face:3 in 'bracket', feature 2"),
+              std::string::npos)
+        << skin.output;
+    EXPECT_NE(skin.output.find("2 Modify Volumetric Lattice: ok"), std::string::npos) << skin.output;
+    EXPECT_NE(skin.output.find("OffsetThickness 2 mm, OffsetBlendDistance 1 mm, OffsetSolidity 1"), std::string::npos)
+        << skin.output;
+    const Testing::MeshReport a = reportOf(file("plain.stl")), b = reportOf(file("skin.stl")),
+                              c = reportOf(file("void.stl"));
+    EXPECT_TRUE(Testing::isWatertight(b)) << b;
+    EXPECT_GT(b.volume, a.volume * 1.05) << "a skin adds solid near the faces";
+    EXPECT_LT(c.volume, a.volume * 0.95) << "a void takes it away";
+
+    EXPECT_NE(skin.output.find("remove: Volumetric Model 1 of 'bracket', feature 4"), std::string::npos) << skin.output;
+    EXPECT_NE(skin.output.find("4 Remove Volumetric Model: ok"), std::string::npos) << skin.output;
+    EXPECT_NE(skin.output.find("bracket: solid, hidden, filled by"), std::string::npos) << "before the removal";
+    EXPECT_EQ(skin.output.rfind("filled by"), skin.output.find("filled by")) << "and none after it: " << skin.output;
+
+    struct Case {
+        std::string line;
+        int status;
+        std::string says;
+    };
+    for (const Case& failing : {
+             Case{"open Examples/bracket.step offset --near face:1", 1, "Add a 'lattice' step before 'offset'"},
+             Case{lattice + "offset --near face:999", 1, "Give face:N with N from 1 to"},
+             Case{lattice + "offset --near face:1 --density 2", 2, "give --density as a number from 0 to 1"},
+             Case{"open Examples/bracket.step remove", 1, "Add a 'lattice' step before 'remove'"},
+         }) {
+        const Outcome run = volfield(failing.line);
+        EXPECT_EQ(run.status, failing.status) << failing.line << "\n" << run.output;
+        EXPECT_NE(run.output.find(failing.says), std::string::npos) << failing.line << "\n" << run.output;
+    }
+}
+
 TEST_F(Program, SaysWhatToChangeForABodyItCannotFillAndTouchesNoFile) {
     std::string error;
     ASSERT_EQ(volfield("open Examples/bracket.step save " + file("bracket.stl").string()).status, 0);

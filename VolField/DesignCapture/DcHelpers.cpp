@@ -1,5 +1,6 @@
 #include "VolField/DesignCapture/DcHelpers.h"
 
+#include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
 #include "Platform/Host/Timeline/DcFeature.h"
 #include "VolField/AddIn/VolFieldErrors.h"
@@ -14,6 +15,12 @@ bool isOutOfItsGroup(const Zo::ObjectPath& path) {
     const auto* group = dynamic_cast<const Zo::Managed::ManagedGroupEntity*>(path.stack()[path.size() - 2].get());
     return group && std::ranges::find(group->children(), path.leaf(),
                                       &Zo::StrongRef<Zo::Managed::ManagedEntity>::get) == group->children().end();
+}
+
+Zo::ObjectPath contextPathOf(const Zo::ObjectPath& bodyPath) {
+    Zo::ObjectPath context = bodyPath;
+    context.pop_to(bodyPath.nearest<Za::BrevantComponent>());
+    return context;
 }
 
 Zo::StrongRef<Za::DesignCapture::DcDoubleParameter> makeParameter(const Za::DesignCapture::DcFeature& feature,

@@ -44,6 +44,18 @@ std::vector<DcVolFieldBase*> volumetricFeatures(const Za::DesignCapture::DcDesig
 
 } // namespace
 
+void ModelStates::keepBefore(VolFieldModel& model) {
+    // The body may have moved or changed since the model last read it.
+    model.updateBoundaryBodyOruRef(RkGeMatrix3d::kIdentity, Zo::DataChange::eRecorded);
+    before = model.getORUContextPersistedState();
+    after.clear();
+}
+
+bool ModelStates::restoreBefore(VolFieldModel& model) {
+    after = model.getORUContextPersistedState();
+    return model.createORUContextFromPersistedState(before, true);
+}
+
 Zo::ObjectPath DcVolFieldBase::targetOf(const Zo::StrongRef<Za::ET::ModelDataRef>& reference) {
     Zo::ObjectPath path;
     if (reference)

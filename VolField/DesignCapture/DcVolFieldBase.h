@@ -13,11 +13,26 @@
 #include "VolField/Model/VolFieldModel.h"
 #include "VolField/Workers/FailureReport.h"
 
+#include <string>
 #include <vector>
 
 namespace ZaVF::DesignCapture {
 
 class DcVolFieldGeomRefDesc;
+
+/// The kernel states of a model that a feature changes but does not hold: from before its compute, and with the
+/// feature applied as its last roll back found it. Rolling puts the model into one or the other.
+struct ModelStates {
+    std::string before;
+    std::string after;
+
+    /// At compute: the model reads its body afresh and that state is kept; the state after is still to come.
+    void keepBefore(VolFieldModel& model);
+    /// Rolled back: keeps the state with the feature applied, then restores the one before; false when the kernel
+    /// refuses it.
+    bool restoreBefore(VolFieldModel& model);
+    bool restoreAfter(VolFieldModel& model) const { return model.createORUContextFromPersistedState(after, true); }
+};
 
 class DcVolFieldBase
     : public Persisted<DcVolFieldBase, Za::DesignCapture::DcFeature, Zo::AssetEventSite, Zo::ILogicalSelectionSource> {

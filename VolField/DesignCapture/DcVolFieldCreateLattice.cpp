@@ -6,20 +6,13 @@
 #include "Platform/Host/Timeline/ParameterSection.h"
 #include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/AddIn/VolFieldUIResources.h"
+#include "VolField/DesignCapture/DcHelpers.h"
 
 #include <algorithm>
 
 namespace ZaVF::DesignCapture {
-namespace {
 
-/// The path in which a body's geometry references resolve: the body's path cut back to its component.
-Zo::ObjectPath contextPathOf(const Zo::ObjectPath& bodyPath) {
-    Zo::ObjectPath context = bodyPath;
-    context.pop_to(bodyPath.nearest<Za::BrevantComponent>());
-    return context;
-}
-
-} // namespace
+using DcHelpers::contextPathOf;
 
 Zo::StrongRef<DcVolFieldCreateLattice>
 DcVolFieldCreateLattice::makeFromWorker(const VolFieldCreateLatticeWorker& worker) {

@@ -1,6 +1,5 @@
 #include "VolField/DesignCapture/DcVolFieldCreateModelBase.h"
 
-#include "Platform/Geometry/RkGeMatrix3d.h"
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "VolField/DesignCapture/DcHelpers.h"
@@ -13,12 +12,8 @@ void DcVolFieldCreateModelBase::compute(Zo::Status& status) {
     invalidateDownstreamFeaturesForBoundaryBody();
     if (m_createsVolFieldModel)
         return;
-    if (const Zo::StrongRef<VolFieldModel> model = getVolFieldModel(status)) {
-        // The body may have moved or changed since the model last read it.
-        model->updateBoundaryBodyOruRef(RkGeMatrix3d::kIdentity, Zo::DataChange::eRecorded);
-        m_rollBeforeModelState = model->getORUContextPersistedState();
-        m_rollAfterModelState.clear();
-    }
+    if (const Zo::StrongRef<VolFieldModel> model = getVolFieldModel(status))
+        m_modelStates.keepBefore(*model);
 }
 
 void DcVolFieldCreateModelBase::rollBackwards(Zo::Status& status, Za::DcServer::DcRollContext& context) {
@@ -38,10 +33,9 @@ void DcVolFieldCreateModelBase::rollBackwards(Zo::Status& status, Za::DcServer::
             return report.fail(L"Failed to remove model.");
         return;
     }
-    if (m_rollBeforeModelState.empty() && context.nothingToUndo)
+    if (m_modelStates.before.empty() && context.nothingToUndo)
         return status.clear();
-    m_rollAfterModelState = model->getORUContextPersistedState();
-    if (!model->createORUContextFromPersistedState(m_rollBeforeModelState, true))
+    if (!m_modelStates.restoreBefore(*model))
         FailureReport(status, L"[Modify, Roll Back]").fail(L"Roll Failed.");
 }
 
@@ -53,7 +47,7 @@ void DcVolFieldCreateModelBase::rollForwards(Zo::Status& status, Za::DcServer::D
     if (!m_ownedVFModel)
         return report.fail(L"No model to restore.");
     if (!m_createsVolFieldModel) {
-        if (!m_ownedVFModel->createORUContextFromPersistedState(m_rollAfterModelState, true))
+        if (!m_modelStates.restoreAfter(*m_ownedVFModel))
             FailureReport(status, L"[Modify, Roll Forwards]").fail(L"Roll Failed.");
         return;
     }
@@ -112,8 +106,8 @@ void DcVolFieldCreateModelBase::initializeMemberSet(unsigned version, Zo::Member
     if (version < 1)
         return;
     addMember(set, "createsVolFieldModel", m_createsVolFieldModel);
-    addMember(set, "rollBeforeModelState", m_rollBeforeModelState);
-    addMember(set, "rollAfterModelState", m_rollAfterModelState);
+    addMember(set, "rollBeforeModelState", m_modelStates.before);
+    addMember(set, "rollAfterModelState", m_modelStates.after);
 }
 
 } // namespace ZaVF::DesignCapture

@@ -51,8 +51,7 @@ private:
     Zo::StrongRef<VolFieldModel> m_ownedVFModel;
     /// Features stored before this was kept all made their model.
     bool m_createsVolFieldModel = true;
-    std::string m_rollBeforeModelState;
-    std::string m_rollAfterModelState;
+    ModelStates m_modelStates;
 };
 
 } // namespace ZaVF::DesignCapture

@@ -2,6 +2,8 @@
 #include "Platform/Host/DataModel/Register.h"
 #include "VolField/DesignCapture/DcVolFieldCreateLattice.h"
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
+#include "VolField/DesignCapture/DcVolFieldModifyModel.h"
+#include "VolField/DesignCapture/DcVolFieldRemoveModel.h"
 
 namespace ZaVF::DesignCapture {
 namespace {
@@ -17,6 +19,9 @@ const Zo::Register<DcVolFieldGeomRefDesc> geomRefDesc;
 const Zo::Register<VolFieldCreateLatticeWorker> createLatticeWorker;
 const Zo::Register<DcVolFieldModelToMesh> modelToMesh;
 const Zo::Register<VolFieldModelToMeshWorker> modelToMeshWorker;
+const Zo::Register<DcVolFieldModifyModel> modifyModel;
+const Zo::Register<VolFieldModifyModelWorker> modifyModelWorker;
+const Zo::Register<DcVolFieldRemoveModel> removeModel;
 
 } // namespace
 } // namespace ZaVF::DesignCapture

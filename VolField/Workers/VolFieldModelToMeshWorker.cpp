@@ -70,7 +70,7 @@ void VolFieldModelToMeshWorker::set(const Zo::ObjectPath& modelPath, Zo::Paramet
 }
 
 VolFieldModel* VolFieldModelToMeshWorker::getVolFieldModel() const {
-    return dynamic_cast<VolFieldModel*>(m_volFieldModelPath.leaf());
+    return modelAt(m_volFieldModelPath);
 }
 
 void VolFieldModelToMeshWorker::execute(bool isPreview, Zo::Status& status) {

@@ -1,6 +1,7 @@
 #include "VolField/Workers/VolFieldWorkerBase.h"
 
 #include "Platform/Host/Base/BrevantErrorInterface.h"
+#include "VolField/Model/VolFieldModel.h"
 
 namespace ZaVF {
 
@@ -8,6 +9,10 @@ void VolFieldWorkerBase::executeWithRangeCheck(bool isPreview, Zo::Status& statu
     if (!checkParameterRange())
         return Za::BrevantErrorInterface::addError(status, m_rangeCheckErrorCode);
     execute(isPreview, status);
+}
+
+VolFieldModel* VolFieldWorkerBase::modelAt(const Zo::ObjectPath& path) {
+    return dynamic_cast<VolFieldModel*>(path.leaf());
 }
 
 } // namespace ZaVF

@@ -14,7 +14,13 @@ namespace Za::DesignCapture {
 class DcFeature;
 }
 
+namespace Zo {
+class ObjectPath;
+}
+
 namespace ZaVF {
+
+class VolFieldModel;
 
 class VolFieldWorkerBase : public Zo::Implements<VolFieldWorkerBase, Zo::Object> {
 public:
@@ -33,6 +39,9 @@ public:
     void executeWithRangeCheck(bool isPreview, Zo::Status& status);
 
 protected:
+    /// The model that a worker is given by its path: the path's leaf; null when it is no model.
+    static VolFieldModel* modelAt(const Zo::ObjectPath& path);
+
     std::string m_rangeCheckErrorCode = ErrorCode::GeneralRangeCheckError;
 };
 
