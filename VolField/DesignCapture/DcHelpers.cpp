@@ -1,5 +1,6 @@
 #include "VolField/DesignCapture/DcHelpers.h"
 
+#include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
 #include "Platform/Host/Timeline/DcFeature.h"
 #include "VolField/AddIn/VolFieldErrors.h"
@@ -16,11 +17,24 @@ bool isOutOfItsGroup(const Zo::ObjectPath& path) {
                                       &Zo::StrongRef<Zo::Managed::ManagedEntity>::get) == group->children().end();
 }
 
+Zo::ObjectPath contextPathOf(const Zo::ObjectPath& bodyPath) {
+    Zo::ObjectPath context = bodyPath;
+    context.pop_to(bodyPath.nearest<Za::BrevantComponent>());
+    return context;
+}
+
 Zo::StrongRef<Za::DesignCapture::DcDoubleParameter> makeParameter(const Za::DesignCapture::DcFeature& feature,
                                                                   double value, const std::wstring& name,
                                                                   Za::DesignCapture::EDcUnitType unit) {
     auto& owner = const_cast<Za::DesignCapture::DcFeature&>(feature);
     return Za::DesignCapture::DcDoubleParameter::make(owner.designFragment(), value, &owner, name, unit);
+}
+
+Zo::StrongRef<Za::DesignCapture::DcIntParameter> makeIntParameter(const Za::DesignCapture::DcFeature& feature,
+                                                                  int value, const std::wstring& name,
+                                                                  Za::DesignCapture::EDcUnitType unit) {
+    auto& owner = const_cast<Za::DesignCapture::DcFeature&>(feature);
+    return Za::DesignCapture::DcIntParameter::make(owner.designFragment(), value, &owner, name, unit);
 }
 
 void addEntry(Za::DesignCapture::ParameterSection& section, const Label& label,

@@ -6,20 +6,11 @@
 #include "Platform/Host/Timeline/ParameterSection.h"
 #include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/AddIn/VolFieldUIResources.h"
-
-#include <algorithm>
+#include "VolField/DesignCapture/DcHelpers.h"
 
 namespace ZaVF::DesignCapture {
-namespace {
 
-/// The path in which a body's geometry references resolve: the body's path cut back to its component.
-Zo::ObjectPath contextPathOf(const Zo::ObjectPath& bodyPath) {
-    Zo::ObjectPath context = bodyPath;
-    context.pop_to(bodyPath.nearest<Za::BrevantComponent>());
-    return context;
-}
-
-} // namespace
+using DcHelpers::contextPathOf;
 
 Zo::StrongRef<DcVolFieldCreateLattice>
 DcVolFieldCreateLattice::makeFromWorker(const VolFieldCreateLatticeWorker& worker) {
@@ -111,33 +102,8 @@ void DcVolFieldCreateLattice::workerToFeature(const VolFieldWorkerBase* base) {
         m_dcDensityAlongCurveDesc->updateData(this, context, curve);
     else
         m_dcDensityAlongCurveDesc = DcVolFieldDensityAlongCurveDesc::make(this, context, curve);
-    matchDensityOffsets(context, worker->getDensityOffsetDescs());
+    matchDensityOffsets(context, worker->getDensityOffsetDescs(), m_dcDensityOffsetDescs);
     m_migratedCachedRefs = worker->migratedCachedRefs();
-}
-
-void DcVolFieldCreateLattice::matchDensityOffsets(const Zo::ObjectPath& contextPath,
-                                                  const std::vector<DensityOffsetDesc>& offsets) {
-    std::vector<Zo::StrongRef<DcVolFieldDensityOffsetDesc>> unmatched = m_dcDensityOffsetDescs;
-    std::vector<Zo::StrongRef<DcVolFieldDensityOffsetDesc>> matched;
-    for (const DensityOffsetDesc& offset : offsets) {
-        if (!offset.isDataValid())
-            continue;
-        const auto same = std::ranges::find_if(unmatched, [&](const Zo::StrongRef<DcVolFieldDensityOffsetDesc>& node) {
-            DensityOffsetDesc stored;
-            node->getData(stored);
-            return stored.getGeomRefs() == offset.getGeomRefs();
-        });
-        if (same == unmatched.end()) {
-            matched.push_back(DcVolFieldDensityOffsetDesc::make(this, contextPath, offset));
-            continue;
-        }
-        (*same)->updateData(this, contextPath, offset);
-        matched.push_back(*same);
-        unmatched.erase(same);
-    }
-    for (auto& node : unmatched)
-        DcVolFieldDensityOffsetDesc::removeDensityOffsetDesc(node);
-    m_dcDensityOffsetDescs = std::move(matched);
 }
 
 void DcVolFieldCreateLattice::postExecuteUpdateFeature(const VolFieldWorkerBase* base) {

@@ -2,6 +2,7 @@
 #include "Platform/Host/DataModel/Register.h"
 #include "VolField/DesignCapture/DcVolFieldCreateLattice.h"
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
+#include "VolField/DesignCapture/DcVolFieldTexture.h"
 
 namespace ZaVF::DesignCapture {
 namespace {
@@ -17,6 +18,9 @@ const Zo::Register<DcVolFieldGeomRefDesc> geomRefDesc;
 const Zo::Register<VolFieldCreateLatticeWorker> createLatticeWorker;
 const Zo::Register<DcVolFieldModelToMesh> modelToMesh;
 const Zo::Register<VolFieldModelToMeshWorker> modelToMeshWorker;
+const Zo::Register<DcVolFieldTexture> texture;
+const Zo::Register<DcVolFieldTextureDesc> textureDesc;
+const Zo::Register<VolFieldTextureWorker> textureWorker;
 
 } // namespace
 } // namespace ZaVF::DesignCapture
