@@ -1,6 +1,7 @@
 // The texture feature through the real timeline: a texture on a body alone and on a lattice model, made in a request,
 // its depth edited, rolled, undone and redone, saved and opened, its clearances matched to their nodes; each time
 // judged by the field that the model's volume evaluates near the textured face and away from it.
+#include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
 #include "Platform/Host/DataModel/UndoHistory.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/ParameterSection.h"
@@ -347,6 +348,68 @@ TEST_F(TextureFeature, OffersTheDepthAndSizesThenTheClearances) {
     EXPECT_EQ(titles, (std::vector<std::wstring>{L"Texture Setup", L"Clearances"}));
     EXPECT_EQ(labels, (std::vector<std::wstring>{L"Depth", L"SizeX", L"SizeY", L"SizeZ", L"Thickness",
                                                  L"Blend Distance", L"Solidity"}));
+}
+
+TEST_F(TextureFeature, TheDescriptionNodeGivesBackWhatItWasMadeFromAndTakesAllItsParametersWhenRemoved) {
+    const auto feature = createTexture(textureOnTop(0.5));
+    ASSERT_TRUE(feature);
+    TextureDesc desc = textureOnTop(0.75);
+    desc.setPattern(TextureDesc::Leather);
+    desc.setScale({1, 2, 3});
+    desc.setRotation({0.1, 0.2, 0.3});
+    desc.setTranslation({-1, 0, 4});
+    desc.setCellDesc({.amplitudeScalar = 2.5,
+                      .fractalDepth = 3,
+                      .countXYZ = {4, 5, 6},
+                      .seed = 7,
+                      .fNumber = 2,
+                      .isManhattan = true,
+                      .persistence = 0.6});
+    desc.getFaces().push_back(GeomRefDesc(pegSide(view()), "", ""));
+    const auto& nodes = dynamic_cast<Zo::Managed::ManagedGroupEntity&>(*timeline().nodes()).children();
+    const std::size_t before = nodes.size();
+
+    Zo::StrongRef<DesignCapture::DcVolFieldTextureDesc> node;
+    request([&] { node = DesignCapture::DcVolFieldTextureDesc::make(feature, {}, desc); });
+    ASSERT_TRUE(node);
+    TextureDesc read;
+    node->getData(read);
+    EXPECT_EQ(read.getPattern(), TextureDesc::Leather);
+    EXPECT_EQ(read.getDepth().value(), 0.75);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(read.getScale()[axis].value(), desc.getScale()[axis].value());
+        EXPECT_EQ(read.getRotation()[axis].value(), desc.getRotation()[axis].value());
+        EXPECT_EQ(read.getTranslation()[axis].value(), desc.getTranslation()[axis].value());
+        EXPECT_EQ(read.getCellDesc().countXYZ[axis].value(), int(axis) + 4);
+    }
+    const TextureDesc::CellDesc& cell = read.getCellDesc();
+    EXPECT_EQ(cell.amplitudeScalar.value(), 2.5);
+    EXPECT_EQ(cell.fractalDepth.value(), 3);
+    EXPECT_EQ(cell.seed.value(), 7);
+    EXPECT_EQ(cell.fNumber.value(), 2);
+    EXPECT_TRUE(cell.isManhattan);
+    EXPECT_EQ(cell.persistence.value(), 0.6);
+    EXPECT_EQ(read.getFaces(), desc.getFaces()) << "the faces in their order";
+    EXPECT_EQ(read.getBoundaryBodyDesc(), desc.getBoundaryBodyDesc());
+    // The node, its 13 parameters, and the references of the body and of two faces, a node and its target's each.
+    EXPECT_EQ(nodes.size(), before + 20);
+
+    std::vector<Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>> parameters;
+    node->getAllParameters(parameters);
+    request([&] {
+        desc.setDepth(0.25);
+        desc.getFaces().pop_back();
+        node->updateData(feature, {}, desc);
+    });
+    std::vector<Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>> updated;
+    node->getAllParameters(updated);
+    EXPECT_EQ(updated, parameters) << "the parameters keep their nodes";
+    EXPECT_EQ(updated[0]->value(), 0.25);
+    EXPECT_EQ(nodes.size(), before + 18) << "one face less";
+
+    request([&] { DesignCapture::DcVolFieldTextureDesc::removeTextureDesc(node); });
+    EXPECT_FALSE(node);
+    EXPECT_EQ(nodes.size(), before) << "every parameter and reference went with the node";
 }
 
 } // namespace
