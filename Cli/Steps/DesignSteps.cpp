@@ -282,6 +282,7 @@ const std::vector<StepKind>& stepKinds() {
     static const std::vector<StepKind> kinds{
         {"open", "opens a design, or adds the bodies of a file", [] { return std::make_unique<OpenStep>(); }},
         {"lattice", "fills a body with a lattice: Create Volumetric Lattice", makeLatticeStep},
+        {"texture", "carves a pattern into faces of a body: Volumetric Texture", makeTextureStep},
         {"mesh", "turns a body's model into a mesh body: Volumetric Model To Mesh", makeMeshStep},
         {"set", "changes a parameter of a volumetric feature, and recomputes", makeSetStep},
         {"undo", "takes back the last step of this run", [] { return std::make_unique<HistoryStep>(false); }},
