@@ -1,16 +1,23 @@
 // The texture feature through the real timeline: a texture on a body alone and on a lattice model, made in a request,
 // its depth edited, rolled, undone and redone, saved and opened, its clearances matched to their nodes; each time
 // judged by the field that the model's volume evaluates near the textured face and away from it.
+#include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
 #include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
 #include "Platform/Host/DataModel/UndoHistory.h"
+#include "Platform/Host/MeshBody/MeshBody.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/ParameterSection.h"
 #include "Platform/Modeller/BODY.h"
 #include "Tests/VolField/DesignCapture/LatticeFeatureFixture.h"
 #include "VolField/DesignCapture/DcVolFieldTexture.h"
+#include "VolField/Mesh/VolFieldModelToMeshConverter.h"
+#include "VolField/Requests/VolFieldWorkerRequest.h"
+#include "VolField/Workers/VolFieldModelToMeshWorker.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -159,6 +166,58 @@ TEST_F(TextureFeature, AnEditedDepthRecomputesTheTextureAndChangesTheFieldOnlyNe
     EXPECT_GT(carvedBetween(after, 0.6, 1.0), 100u) << "the deeper band is carved now";
     EXPECT_EQ(differentBelow(before, after, 1.15), 0u) << "below both depths nothing changed";
     EXPECT_GT(differentBelow(before, after, 0.65), 100u);
+}
+
+/// The corners of the triangles above or below a height, in an order of their positions.
+std::vector<std::array<float, 3>> cornersOf(const ZaMesh::MREP::DataModel::MeshFacetDataContainer& facets, bool above,
+                                            float height) {
+    std::vector<std::array<float, 3>> corners;
+    for (const std::uint32_t index : facets.triangles) {
+        const std::array<float, 3> corner{facets.positions[3 * index], facets.positions[3 * index + 1],
+                                          facets.positions[3 * index + 2]};
+        if ((corner[2] > height) == above)
+            corners.push_back(corner);
+    }
+    std::ranges::sort(corners);
+    return corners;
+}
+
+// The model's own surface, which the exact cut by the body would triangulate afresh on each compute.
+TEST_F(TextureFeature, AnEditedDepthRemeshesTheBodyAndChangesTheMeshOnlyNearTheTexturedFace) {
+    const auto feature = createTexture(textureOnTop(0.5));
+    ASSERT_TRUE(feature);
+    const Zo::StrongRef<VolFieldModel> model = modelOf(view().body);
+    ASSERT_TRUE(model);
+    std::unique_ptr<VolFieldModelToMeshWorker> worker(VolFieldModelToMeshWorker::make());
+    worker->set(model->getModelObjectPath(),
+                VolFieldModelToMeshConverter::elementSizeForSideResolution(*model, 48,
+                                                                           VolFieldModelToMeshConverter::GeometricMean),
+                false, false, false, false, 0.02, {});
+    Za::DesignCapture::DcFeature* toMesh = nullptr;
+    request([&] {
+        auto* run = VolFieldWorkerRequest::make(&asset(), true, worker.release());
+        Zo::Status status;
+        Zo::RequestProcessor::processChangeRequest(run, false, status);
+        toMesh = run->getCreatedFeature();
+        run->destroy();
+    });
+    ASSERT_TRUE(toMesh);
+    ASSERT_EQ(toMesh->computeStatus(), eDcComputeOk) << Zo::toUtf8(toMesh->statusMessage());
+    ZaMesh::MREP::MeshBody* body = nullptr;
+    for (const auto& child : view().bracket->meshBodies()->children())
+        if (auto* made = dynamic_cast<ZaMesh::MREP::MeshBody*>(child.get()); made && made != view().meshBody)
+            body = made;
+    ASSERT_TRUE(body);
+    const auto before = body->facets();
+
+    request([&] { depth(*feature).update(1.0); });
+    EXPECT_EQ(feature->computeStatus(), eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
+    EXPECT_EQ(toMesh->computeStatus(), eDcComputeOk) << Zo::toUtf8(toMesh->statusMessage());
+    const auto after = body->facets();
+    const float below = float(top - 1.5);
+    EXPECT_EQ(cornersOf(after, false, below), cornersOf(before, false, below)) << "away from the face, the same mesh";
+    EXPECT_NE(cornersOf(after, true, below), cornersOf(before, true, below)) << "near it, carved deeper";
+    EXPECT_FALSE(cornersOf(before, false, below).empty());
 }
 
 TEST_F(TextureFeature, OnALatticeAddsItsTextureToTheModelAndRollsTheLatticeBackAndForward) {
