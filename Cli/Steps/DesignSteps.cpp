@@ -283,6 +283,7 @@ const std::vector<StepKind>& stepKinds() {
         {"open", "opens a design, or adds the bodies of a file", [] { return std::make_unique<OpenStep>(); }},
         {"lattice", "fills a body with a lattice: Create Volumetric Lattice", makeLatticeStep},
         {"offset", "raises or lowers a model's density near faces: Modify Volumetric Lattice", makeOffsetStep},
+        {"texture", "carves a pattern into faces of a body: Volumetric Texture", makeTextureStep},
         {"mesh", "turns a body's model into a mesh body: Volumetric Model To Mesh", makeMeshStep},
         {"remove", "takes a body's model out of the design: Remove Volumetric Model", makeRemoveStep},
         {"set", "changes a parameter of a volumetric feature, and recomputes", makeSetStep},

@@ -7,6 +7,7 @@
 namespace Cli {
 
 std::unique_ptr<Step> makeLatticeStep();
+std::unique_ptr<Step> makeTextureStep();
 std::unique_ptr<Step> makeMeshStep();
 std::unique_ptr<Step> makeOffsetStep();
 std::unique_ptr<Step> makeRemoveStep();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -163,6 +164,33 @@ TEST_F(Program, OffsetsRaiseOrLowerTheLatticeNearFacesAndRemoveTakesTheModelOut)
         const Outcome run = volfield(failing.line);
         EXPECT_EQ(run.status, failing.status) << failing.line << "\n" << run.output;
         EXPECT_NE(run.output.find(failing.says), std::string::npos) << failing.line << "\n" << run.output;
+    }
+}
+
+TEST_F(Program, CarvesATextureIntoTheFacesOfABodyAndTakesANewDepthInTheTimeline) {
+    const Outcome run =
+        volfield("open Examples/bracket.step texture --on face:all --pattern voronoi --depth 1 --size 4 mesh --side "
+                 "48 save " +
+                 file("textured.stl").string() + " set 1.Depth=0.5 tree");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("texture: voronoi 1 mm deep in cells of 4 mm on "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("faces of 'bracket', feature 1"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("1 Volumetric Texture: ok"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Depth 0.5 mm, SizeX 4 mm"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("2 Volumetric Model To Mesh (with Mesh Body): ok"), std::string::npos) << run.output;
+    const Testing::MeshReport report = reportOf(file("textured.stl"));
+    EXPECT_TRUE(Testing::isWatertight(report)) << report;
+    // The texture carves the bracket's 31422 mm3 within a millimetre of its faces, and leaves the rest.
+    EXPECT_LT(report.volume, 0.99 * 31422.4);
+    EXPECT_GT(report.volume, 0.9 * 31422.4);
+
+    for (const auto& [line, status, says] :
+         {std::tuple{std::string("open Examples/bracket.step texture --pattern stripes"), 2, "Give one of perlin"},
+          std::tuple{std::string("open Examples/bracket.step texture --clear face:1"), 2, "give --clear with"},
+          std::tuple{std::string("open Examples/bracket.step texture --on face:0"), 1, "Give face:N with N from 1"}}) {
+        const Outcome refused = volfield(line);
+        EXPECT_EQ(refused.status, status) << line << "\n" << refused.output;
+        EXPECT_NE(refused.output.find(says), std::string::npos) << line << "\n" << refused.output;
     }
 }
 

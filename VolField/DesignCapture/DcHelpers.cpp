@@ -30,6 +30,13 @@ Zo::StrongRef<Za::DesignCapture::DcDoubleParameter> makeParameter(const Za::Desi
     return Za::DesignCapture::DcDoubleParameter::make(owner.designFragment(), value, &owner, name, unit);
 }
 
+Zo::StrongRef<Za::DesignCapture::DcIntParameter> makeIntParameter(const Za::DesignCapture::DcFeature& feature,
+                                                                  int value, const std::wstring& name,
+                                                                  Za::DesignCapture::EDcUnitType unit) {
+    auto& owner = const_cast<Za::DesignCapture::DcFeature&>(feature);
+    return Za::DesignCapture::DcIntParameter::make(owner.designFragment(), value, &owner, name, unit);
+}
+
 void addEntry(Za::DesignCapture::ParameterSection& section, const Label& label,
               const Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>& parameter) {
     if (parameter)

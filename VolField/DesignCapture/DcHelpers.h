@@ -33,12 +33,15 @@ void removeNode(Zo::StrongRef<Node>& node, std::string_view function,
 /// but it is gone from the design.
 bool isOutOfItsGroup(const Zo::ObjectPath& path);
 
-/// The path in which a body's geometry references resolve: the body's path cut back to its component.
+/// The path in which a body's geometry references resolve: the body's path cut back to its nearest component.
 Zo::ObjectPath contextPathOf(const Zo::ObjectPath& bodyPath);
 
 /// A parameter that the feature owns, in the feature's fragment.
 Zo::StrongRef<Za::DesignCapture::DcDoubleParameter> makeParameter(const Za::DesignCapture::DcFeature& feature,
                                                                   double value, const std::wstring& name,
+                                                                  Za::DesignCapture::EDcUnitType unit);
+Zo::StrongRef<Za::DesignCapture::DcIntParameter> makeIntParameter(const Za::DesignCapture::DcFeature& feature,
+                                                                  int value, const std::wstring& name,
                                                                   Za::DesignCapture::EDcUnitType unit);
 
 /// A dialog label: a key of the add-in's string table and its English text.

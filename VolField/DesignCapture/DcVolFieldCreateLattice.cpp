@@ -104,33 +104,8 @@ void DcVolFieldCreateLattice::workerToFeature(const VolFieldWorkerBase* base) {
         m_dcDensityAlongCurveDesc->updateData(this, context, curve);
     else
         m_dcDensityAlongCurveDesc = DcVolFieldDensityAlongCurveDesc::make(this, context, curve);
-    matchDensityOffsets(context, worker->getDensityOffsetDescs());
+    matchDensityOffsets(context, worker->getDensityOffsetDescs(), m_dcDensityOffsetDescs);
     m_migratedCachedRefs = worker->migratedCachedRefs();
-}
-
-void DcVolFieldCreateLattice::matchDensityOffsets(const Zo::ObjectPath& contextPath,
-                                                  const std::vector<DensityOffsetDesc>& offsets) {
-    std::vector<Zo::StrongRef<DcVolFieldDensityOffsetDesc>> unmatched = m_dcDensityOffsetDescs;
-    std::vector<Zo::StrongRef<DcVolFieldDensityOffsetDesc>> matched;
-    for (const DensityOffsetDesc& offset : offsets) {
-        if (!offset.isDataValid())
-            continue;
-        const auto same = std::ranges::find_if(unmatched, [&](const Zo::StrongRef<DcVolFieldDensityOffsetDesc>& node) {
-            DensityOffsetDesc stored;
-            node->getData(stored);
-            return stored.getGeomRefs() == offset.getGeomRefs();
-        });
-        if (same == unmatched.end()) {
-            matched.push_back(DcVolFieldDensityOffsetDesc::make(this, contextPath, offset));
-            continue;
-        }
-        (*same)->updateData(this, contextPath, offset);
-        matched.push_back(*same);
-        unmatched.erase(same);
-    }
-    for (auto& node : unmatched)
-        DcVolFieldDensityOffsetDesc::removeDensityOffsetDesc(node);
-    m_dcDensityOffsetDescs = std::move(matched);
 }
 
 void DcVolFieldCreateLattice::postExecuteUpdateFeature(const VolFieldWorkerBase* base) {

@@ -55,10 +55,6 @@ private:
     DcVolFieldCreateLattice(Zo::PassiveRef<Zo::Entity> nodes, bool createsVolFieldModel)
         : Persisted(nodes, createsVolFieldModel) {}
 
-    /// Each offset of the worker to the node that stores the same geometry, each node taken at most once; the others
-    /// get new nodes, and the nodes left over are removed.
-    void matchDensityOffsets(const Zo::ObjectPath& contextPath, const std::vector<DensityOffsetDesc>& offsets);
-
     Zo::StrongRef<DcVolFieldBaseModelDesc> m_dcBaseModelDesc;
     /// Null when the lattice has none.
     Zo::StrongRef<DcVolFieldDensityAlongCurveDesc> m_dcDensityAlongCurveDesc;

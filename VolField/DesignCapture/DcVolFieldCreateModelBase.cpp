@@ -5,6 +5,8 @@
 #include "VolField/DesignCapture/DcHelpers.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
 
+#include <algorithm>
+
 namespace ZaVF::DesignCapture {
 
 void DcVolFieldCreateModelBase::compute(Zo::Status& status) {
@@ -77,6 +79,32 @@ void DcVolFieldCreateModelBase::takeCreatedModel(const Zo::StrongRef<VolFieldMod
         return;
     m_ownedVFModel = model;
     initVolumetricModelRef(model);
+}
+
+void DcVolFieldCreateModelBase::matchDensityOffsets(const Zo::ObjectPath& contextPath,
+                                                    const std::vector<DensityOffsetDesc>& offsets,
+                                                    std::vector<Zo::StrongRef<DcVolFieldDensityOffsetDesc>>& nodes) {
+    std::vector<Zo::StrongRef<DcVolFieldDensityOffsetDesc>> unmatched = nodes;
+    std::vector<Zo::StrongRef<DcVolFieldDensityOffsetDesc>> matched;
+    for (const DensityOffsetDesc& offset : offsets) {
+        if (!offset.isDataValid())
+            continue;
+        const auto same = std::ranges::find_if(unmatched, [&](const Zo::StrongRef<DcVolFieldDensityOffsetDesc>& node) {
+            DensityOffsetDesc stored;
+            node->getData(stored);
+            return stored.getGeomRefs() == offset.getGeomRefs();
+        });
+        if (same == unmatched.end()) {
+            matched.push_back(DcVolFieldDensityOffsetDesc::make(this, contextPath, offset));
+            continue;
+        }
+        (*same)->updateData(this, contextPath, offset);
+        matched.push_back(*same);
+        unmatched.erase(same);
+    }
+    for (auto& node : unmatched)
+        DcVolFieldDensityOffsetDesc::removeDensityOffsetDesc(node);
+    nodes = std::move(matched);
 }
 
 void DcVolFieldCreateModelBase::getEntityObjectPaths(const Zo::ObjectPath& path, std::vector<Zo::ObjectPath>& out) {

@@ -4,10 +4,12 @@
 /// compute and from before its roll back, and restores one or the other.
 #pragma once
 
+#include "VolField/DesignCapture/DcVolFieldDensityOffsetDesc.h"
 #include "VolField/DesignCapture/DcVolFieldWorkerBase.h"
 #include "VolField/Workers/FailureReport.h"
 
 #include <string>
+#include <vector>
 
 namespace ZaVF::DesignCapture {
 
@@ -43,6 +45,10 @@ protected:
     Zo::ObjectPath getBoundaryBodyPath(Zo::Status& status) const;
     /// Holds the model that the worker made.
     void takeCreatedModel(const Zo::StrongRef<VolFieldModel>& model);
+    /// Each valid offset of the worker to the first node that stores the same geometry, each node taken at most once;
+    /// the others get new nodes, and the nodes left over are removed. `nodes` becomes the offsets' nodes in order.
+    void matchDensityOffsets(const Zo::ObjectPath& contextPath, const std::vector<DensityOffsetDesc>& offsets,
+                             std::vector<Zo::StrongRef<DcVolFieldDensityOffsetDesc>>& nodes);
 
 private:
     /// Puts a held model back into its body's models root.

@@ -4,6 +4,7 @@
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
 #include "VolField/DesignCapture/DcVolFieldModifyModel.h"
 #include "VolField/DesignCapture/DcVolFieldRemoveModel.h"
+#include "VolField/DesignCapture/DcVolFieldTexture.h"
 
 namespace ZaVF::DesignCapture {
 namespace {
@@ -22,6 +23,9 @@ const Zo::Register<VolFieldModelToMeshWorker> modelToMeshWorker;
 const Zo::Register<DcVolFieldModifyModel> modifyModel;
 const Zo::Register<VolFieldModifyModelWorker> modifyModelWorker;
 const Zo::Register<DcVolFieldRemoveModel> removeModel;
+const Zo::Register<DcVolFieldTexture> texture;
+const Zo::Register<DcVolFieldTextureDesc> textureDesc;
+const Zo::Register<VolFieldTextureWorker> textureWorker;
 
 } // namespace
 } // namespace ZaVF::DesignCapture

@@ -49,9 +49,6 @@ protected:
     VolFieldCreateLatticeWorker() = default;
 
 private:
-    /// The model to build on, made or moved onto the body; null after a failure, which is reported.
-    Zo::StrongRef<VolFieldModel> modelToBuildOn(const FailureReport& report, const Zo::ObjectPath& bodyPath);
-
     Zo::StrongRef<VolFieldModel> m_createdVFModel;
     BaseModelDesc m_baseModelDesc;
     DensityAlongCurveDesc m_densityAlongCurveDesc;
