@@ -40,6 +40,9 @@ VolFieldModel::VolFieldModel(Zo::Segment* segment, Zo::EntityId id) : Persisted(
 }
 
 VolFieldModel::~VolFieldModel() {
+    // The design around the model may be going too: the scene lets go of the model, and nothing of the design is
+    // read or changed on the way.
+    m_destroying = true;
     disconnectScene();
 }
 

@@ -311,6 +311,8 @@ private:
     RenderingOptions m_renderingOptions;
 
     bool m_loading = false;
+    /// Set while the model is destroyed, when the design around it may be half gone.
+    bool m_destroying = false;
     std::shared_ptr<orusdk::Context> m_ORUContext;
     std::shared_ptr<orusdk::TexturedLatticeVolume> m_ORUVolume;
     std::shared_ptr<orusdk::VolumeShaderSampler> m_shaderSampler;

@@ -61,9 +61,11 @@ void VolFieldModel::realizeChildNodes(Zo::Scene::NodeChange& change) {
 
 void VolFieldModel::releaseScene() {
     // The body is shown whole again once nothing shows in its place.
-    Zo::Entity* body = getBoundaryBodyObjectPath().leaf();
-    adjustBoundaryOpacity(body, false);
-    adjustBoundarySlicePlane(body, false);
+    if (!m_destroying) {
+        Zo::Entity* body = getBoundaryBodyObjectPath().leaf();
+        adjustBoundaryOpacity(body, false);
+        adjustBoundarySlicePlane(body, false);
+    }
     if (m_groupNode) {
         m_groupNode->remove(m_geometryNode.get());
         m_groupNode->clearSource();

@@ -34,7 +34,8 @@ TEST_F(BodyScene, ABodysGroupHangsUnderTheRootPlacedAndShownAsTheBodyIs) {
     ZaMesh::MREP::MeshBody& mesh = *view().meshBody;
     mesh.connectScene();
     ASSERT_TRUE(mesh.isConnected());
-    GroupNode* group = mesh.groupNode();
+    // Held here, so that the node outlives the scene's letting go of it below.
+    const Zo::StrongRef<GroupNode> group = mesh.groupNode();
     EXPECT_EQ(group->parent(), &root());
     EXPECT_EQ(group->source(), &mesh);
     EXPECT_TRUE(Scene::get().isPending(mesh)) << "realised when the scene is read, not before";
