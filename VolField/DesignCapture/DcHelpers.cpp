@@ -44,4 +44,18 @@ void addEntry(Za::DesignCapture::ParameterSection& section, const Label& label,
             localizedString(stringTableName(), label.key, label.english), parameter, L""));
 }
 
+void addSizeEntries(Za::DesignCapture::ParameterSection& section, const Label (&labels)[3],
+                    const std::array<Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>, 3>& sizes) {
+    if (!sizes[0])
+        return;
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        addEntry(section, labels[axis], sizes[axis]);
+}
+
+void addAsInputs(Za::DesignCapture::DcDependencies& dependencies,
+                 std::initializer_list<const Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>*> parameters) {
+    for (const auto* parameter : parameters)
+        dependencies.add(parameter->get(), Za::DesignCapture::eDcDependencyInput);
+}
+
 } // namespace ZaVF::DesignCapture::DcHelpers

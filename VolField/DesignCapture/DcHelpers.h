@@ -5,10 +5,13 @@
 #include "Platform/Host/Base/Alert.h"
 #include "Platform/Host/DataModel/ObjectPath.h"
 #include "Platform/Host/Timeline/DcData.h"
+#include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcParameter.h"
 #include "Platform/Host/Timeline/ParameterSection.h"
 
+#include <array>
+#include <initializer_list>
 #include <source_location>
 #include <string_view>
 
@@ -53,5 +56,13 @@ struct Label {
 /// Adds the labelled parameter to the section; nothing for a null parameter.
 void addEntry(Za::DesignCapture::ParameterSection& section, const Label& label,
               const Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>& parameter);
+
+/// Adds the three labelled sizes along x, y and z; nothing while the first is null.
+void addSizeEntries(Za::DesignCapture::ParameterSection& section, const Label (&labels)[3],
+                    const std::array<Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>, 3>& sizes);
+
+/// Makes each parameter an input of the node's owner.
+void addAsInputs(Za::DesignCapture::DcDependencies& dependencies,
+                 std::initializer_list<const Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>*> parameters);
 
 } // namespace ZaVF::DesignCapture::DcHelpers

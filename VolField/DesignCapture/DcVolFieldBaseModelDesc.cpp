@@ -129,32 +129,18 @@ void DcVolFieldBaseModelDesc::getAllParameters(std::vector<Zo::StrongRef<DcDoubl
 
 void DcVolFieldBaseModelDesc::getConfigurableParameters(
     const std::shared_ptr<Za::DesignCapture::ParameterSection>& section) const {
-    if (m_density)
-        DcHelpers::addEntry(*section, densityLabel, m_density);
-    if (m_scale[0])
-        for (std::size_t axis = 0; axis < 3; ++axis)
-            DcHelpers::addEntry(*section, sizeLabels[axis], m_scale[axis]);
+    DcHelpers::addEntry(*section, densityLabel, m_density);
+    DcHelpers::addSizeEntries(*section, sizeLabels, m_scale);
 }
 
 void DcVolFieldBaseModelDesc::getDcGeomRefDescs(std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>>& out) const {
-    for (const auto& node : m_cellShapeCustomGeometry)
-        if (node)
-            out.push_back(node);
+    DcVolFieldGeomRefDesc::appendPresent(m_cellShapeCustomGeometry, out);
 }
 
 void DcVolFieldBaseModelDesc::getPredecessors(Za::DesignCapture::DcDependencies& dependencies) const {
-    using Za::DesignCapture::eDcDependencyInput;
-    dependencies.add(m_density.get(), eDcDependencyInput);
-    for (const auto& size : m_scale)
-        dependencies.add(size.get(), eDcDependencyInput);
-    auto addWithOwn = [&](const Zo::StrongRef<DcVolFieldGeomRefDesc>& node) {
-        dependencies.add(node.get(), eDcDependencyInput);
-        if (node)
-            node->getPredecessors(dependencies);
-    };
-    addWithOwn(m_boundaryBody);
-    for (const auto& node : m_cellShapeCustomGeometry)
-        addWithOwn(node);
+    DcHelpers::addAsInputs(dependencies, {&m_density, &m_scale[0], &m_scale[1], &m_scale[2]});
+    DcVolFieldGeomRefDesc::addAsInputs(dependencies, {m_boundaryBody});
+    DcVolFieldGeomRefDesc::addAsInputs(dependencies, m_cellShapeCustomGeometry);
 }
 
 void DcVolFieldBaseModelDesc::initializeMemberSet(unsigned version, Zo::MemberSet* set) {

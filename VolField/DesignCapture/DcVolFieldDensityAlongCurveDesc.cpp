@@ -126,9 +126,7 @@ void DcVolFieldDensityAlongCurveDesc::getConfigurableParameters(
 }
 
 void DcVolFieldDensityAlongCurveDesc::getDcGeomRefDescs(std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>>& out) const {
-    for (const auto& node : m_geomRefs)
-        if (node)
-            out.push_back(node);
+    DcVolFieldGeomRefDesc::appendPresent(m_geomRefs, out);
 }
 
 void DcVolFieldDensityAlongCurveDesc::getPredecessors(Za::DesignCapture::DcDependencies& dependencies) const {
@@ -136,11 +134,7 @@ void DcVolFieldDensityAlongCurveDesc::getPredecessors(Za::DesignCapture::DcDepen
         dependencies.add(m_positions[index].get(), eDcDependencyInput);
         dependencies.add(m_values[index].get(), eDcDependencyInput);
     }
-    for (const auto& node : m_geomRefs) {
-        dependencies.add(node.get(), eDcDependencyInput);
-        if (node)
-            node->getPredecessors(dependencies);
-    }
+    DcVolFieldGeomRefDesc::addAsInputs(dependencies, m_geomRefs);
 }
 
 void DcVolFieldDensityAlongCurveDesc::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {

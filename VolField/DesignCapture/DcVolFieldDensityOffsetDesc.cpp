@@ -107,19 +107,12 @@ void DcVolFieldDensityOffsetDesc::getConfigurableParameters(
 }
 
 void DcVolFieldDensityOffsetDesc::getDcGeomRefDescs(std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>>& out) const {
-    for (const auto& node : m_geomRefs)
-        if (node)
-            out.push_back(node);
+    DcVolFieldGeomRefDesc::appendPresent(m_geomRefs, out);
 }
 
 void DcVolFieldDensityOffsetDesc::getPredecessors(Za::DesignCapture::DcDependencies& dependencies) const {
-    for (const auto* parameter : {&m_baseOffset, &m_blendOffset, &m_peakDensity})
-        dependencies.add(parameter->get(), eDcDependencyInput);
-    for (const auto& node : m_geomRefs) {
-        dependencies.add(node.get(), eDcDependencyInput);
-        if (node)
-            node->getPredecessors(dependencies);
-    }
+    DcHelpers::addAsInputs(dependencies, {&m_baseOffset, &m_blendOffset, &m_peakDensity});
+    DcVolFieldGeomRefDesc::addAsInputs(dependencies, m_geomRefs);
 }
 
 void DcVolFieldDensityOffsetDesc::initializeMemberSet(unsigned version, Zo::MemberSet* set) {

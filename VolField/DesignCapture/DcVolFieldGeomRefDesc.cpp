@@ -74,6 +74,22 @@ void DcVolFieldGeomRefDesc::destroyData() {
     DcHelpers::removeNode(m_reference, "ZaVF::DesignCapture::DcHelpers::removeModelDataRef");
 }
 
+void DcVolFieldGeomRefDesc::appendPresent(const std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>>& nodes,
+                                          std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>>& out) {
+    for (const auto& node : nodes)
+        if (node)
+            out.push_back(node);
+}
+
+void DcVolFieldGeomRefDesc::addAsInputs(Za::DesignCapture::DcDependencies& dependencies,
+                                        const std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>>& nodes) {
+    for (const auto& node : nodes) {
+        dependencies.add(node.get(), Za::DesignCapture::eDcDependencyInput);
+        if (node)
+            node->getPredecessors(dependencies);
+    }
+}
+
 void DcVolFieldGeomRefDesc::getPredecessors(Za::DesignCapture::DcDependencies& dependencies) const {
     dependencies.add(m_reference.get(), Za::DesignCapture::eDcDependencyInput);
 }

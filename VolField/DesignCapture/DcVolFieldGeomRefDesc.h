@@ -10,6 +10,7 @@
 #include "VolField/Description/GeomRefDesc.h"
 
 #include <string>
+#include <vector>
 
 namespace ZaVF::DesignCapture {
 
@@ -27,6 +28,12 @@ public:
                                                      const Zo::ObjectPath& contextPath, const GeomRefDesc& desc);
     /// Takes the node and its reference out of the fragment; the reference is null afterwards.
     static void removeGeomRefDesc(Zo::StrongRef<DcVolFieldGeomRefDesc>& node);
+    /// Appends the nodes that are there; a description node lists its geometry this way.
+    static void appendPresent(const std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>>& nodes,
+                              std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>>& out);
+    /// Makes each node an input, together with what the node itself depends on.
+    static void addAsInputs(Za::DesignCapture::DcDependencies& dependencies,
+                            const std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>>& nodes);
 
     /// Writes the reference's current path, unless it no longer resolves, and the uuids into `desc`.
     void getData(GeomRefDesc& desc) const;

@@ -170,29 +170,17 @@ void DcVolFieldTextureDesc::getAllParameters(
 void DcVolFieldTextureDesc::getConfigurableParameters(
     const std::shared_ptr<Za::DesignCapture::ParameterSection>& section) const {
     DcHelpers::addEntry(*section, depthLabel, m_depth);
-    if (m_scale[0])
-        for (std::size_t axis = 0; axis < 3; ++axis)
-            DcHelpers::addEntry(*section, sizeLabels[axis], m_scale[axis]);
+    DcHelpers::addSizeEntries(*section, sizeLabels, m_scale);
 }
 
 void DcVolFieldTextureDesc::getDcGeomRefDescs(std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>>& out) const {
-    for (const auto& node : m_faces)
-        if (node)
-            out.push_back(node);
+    DcVolFieldGeomRefDesc::appendPresent(m_faces, out);
 }
 
 void DcVolFieldTextureDesc::getPredecessors(Za::DesignCapture::DcDependencies& dependencies) const {
-    dependencies.add(m_depth.get(), eDcDependencyInput);
-    for (const auto& size : m_scale)
-        dependencies.add(size.get(), eDcDependencyInput);
-    auto addWithOwn = [&](const Zo::StrongRef<DcVolFieldGeomRefDesc>& node) {
-        dependencies.add(node.get(), eDcDependencyInput);
-        if (node)
-            node->getPredecessors(dependencies);
-    };
-    addWithOwn(m_boundaryBody);
-    for (const auto& node : m_faces)
-        addWithOwn(node);
+    DcHelpers::addAsInputs(dependencies, {&m_depth, &m_scale[0], &m_scale[1], &m_scale[2]});
+    DcVolFieldGeomRefDesc::addAsInputs(dependencies, {m_boundaryBody});
+    DcVolFieldGeomRefDesc::addAsInputs(dependencies, m_faces);
 }
 
 void DcVolFieldTextureDesc::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {
