@@ -163,6 +163,17 @@ void DcVolFieldBase::updatePredecessorCache() {
     m_modelCache = getVolFieldModel(scratch).get();
 }
 
+void DcVolFieldBase::followModelOfBody() {
+    Zo::Status scratch;
+    const Zo::ObjectPath path = getVolFieldModelPath(scratch);
+    if (!path.empty() && !DcHelpers::isOutOfItsGroup(path))
+        return;
+    scratch.clear();
+    const Zo::Managed::ManagedEntity* body = getBoundaryBody(scratch);
+    if (const Zo::StrongRef<VolFieldModel> model = body ? VolFieldModel::getVolFieldModelForBody(body) : nullptr)
+        initVolumetricModelRef(model);
+}
+
 template <class Matches>
 void DcVolFieldBase::invalidateLaterFeatures(Matches matches) {
     bool after = false;

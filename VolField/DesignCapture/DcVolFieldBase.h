@@ -98,6 +98,10 @@ protected:
     }
     /// Resolves both references again into the caches, dropping their messages.
     void updatePredecessorCache();
+    /// Points the model reference at the body's model when the model it names is gone from the design, as when the
+    /// feature that made the model computed it again after a roll back, or a feature before it made another; it
+    /// stays as it is while the body has none.
+    void followModelOfBody();
     /// Marks the later volumetric features on the cached model, or body, for recompute.
     void invalidateDownstreamFeaturesForModel();
     void invalidateDownstreamFeaturesForBoundaryBody();

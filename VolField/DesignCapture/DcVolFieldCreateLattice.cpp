@@ -47,6 +47,7 @@ std::wstring DcVolFieldCreateLattice::timelineIconPath() const {
 }
 
 void DcVolFieldCreateLattice::compute(Zo::Status& status) {
+    buildOnOrMake(VolFieldModelType::Texture);
     DcVolFieldCreateModelBase::compute(status);
     BaseModelDesc desc;
     if (m_dcBaseModelDesc)

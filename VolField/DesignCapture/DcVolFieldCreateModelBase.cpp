@@ -18,6 +18,28 @@ void DcVolFieldCreateModelBase::compute(Zo::Status& status) {
         m_modelStates.keepBefore(*model);
 }
 
+void DcVolFieldCreateModelBase::buildOnOrMake(VolFieldModelType other) {
+    Zo::Status scratch;
+    const Zo::ObjectPath bodyPath = getBoundaryBodyPath(scratch);
+    if (bodyPath.empty())
+        return;
+    const Zo::StrongRef<VolFieldModel> existing = VolFieldModel::getVolFieldModelForBodyPath(bodyPath);
+    // Rolled back, a feature that made its model holds it out of the design; one that builds on another's holds that.
+    const bool buildOn =
+        existing && existing->getModelType() == other && (!m_createsVolFieldModel || existing != m_ownedVFModel);
+    if (buildOn == !m_createsVolFieldModel) {
+        if (buildOn && targetOf(volModelRef()).leaf() != existing.get())
+            initVolumetricModelRef(existing);
+        return;
+    }
+    // The model held so far, this feature's own or the one it built on, is out of the design: let it go.
+    m_createsVolFieldModel = !buildOn;
+    m_ownedVFModel = nullptr;
+    m_modelStates = {};
+    if (buildOn)
+        initVolumetricModelRef(existing);
+}
+
 void DcVolFieldCreateModelBase::rollBackwards(Zo::Status& status, Za::DcServer::DcRollContext& context) {
     const FailureReport report(status, L"[Create, Roll Back]");
     const Zo::StrongRef<VolFieldModel> model = getVolFieldModel(status);

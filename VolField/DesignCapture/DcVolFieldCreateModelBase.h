@@ -43,6 +43,11 @@ protected:
 
     /// The target path of the body reference; empty, with a message, when it cannot be found.
     Zo::ObjectPath getBoundaryBodyPath(Zo::Status& status) const;
+    /// Decides, for this compute, whether the feature builds on the model that the features before it left on the
+    /// body, one holding `other` alone, or makes a model of its own. A lattice added to a texture makes its own once
+    /// the texture is suppressed or deleted, and takes it away when rolled back; it builds on the texture again once
+    /// the texture is back. Runs on the rolled-back design, before the common step.
+    void buildOnOrMake(VolFieldModelType other);
     /// Holds the model that the worker made.
     void takeCreatedModel(const Zo::StrongRef<VolFieldModel>& model);
     /// Each valid offset of the worker to the first node that stores the same geometry, each node taken at most once;

@@ -71,6 +71,7 @@ std::wstring DcVolFieldModelToMesh::timelineIconPath() const {
 }
 
 void DcVolFieldModelToMesh::compute(Zo::Status& status) {
+    followModelOfBody();
     updatePredecessorCache();
     computeThroughWorker<VolFieldModelToMeshWorker>(status);
     m_computeNextTime = false;

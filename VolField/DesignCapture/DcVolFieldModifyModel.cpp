@@ -52,17 +52,6 @@ void DcVolFieldModifyModel::compute(Zo::Status& status) {
     computeThroughWorker<VolFieldModifyModelWorker>(status);
 }
 
-void DcVolFieldModifyModel::followModelOfBody() {
-    Zo::Status scratch;
-    const Zo::ObjectPath path = getVolFieldModelPath(scratch);
-    if (!path.empty() && !DcHelpers::isOutOfItsGroup(path))
-        return;
-    scratch.clear();
-    const Zo::Managed::ManagedEntity* body = getBoundaryBody(scratch);
-    if (const Zo::StrongRef<VolFieldModel> model = body ? VolFieldModel::getVolFieldModelForBody(body) : nullptr)
-        initVolumetricModelRef(model);
-}
-
 void DcVolFieldModifyModel::featureToWorker(VolFieldWorkerBase* base) const {
     auto* worker = Zo::query<VolFieldModifyModelWorker>(base);
     Zo::Status scratch;

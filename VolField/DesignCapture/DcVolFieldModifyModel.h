@@ -47,9 +47,6 @@ private:
 
     void rollBackwards(Zo::Status& status, Za::DcServer::DcRollContext& context) override;
     void rollForwards(Zo::Status& status, Za::DcServer::DcRollContext& context) override;
-    /// Points the model reference at the body's model when the model it names is gone from the design, as when the
-    /// feature that made the model computed it again after a roll back; it stays as it is while the body has none.
-    void followModelOfBody();
 
     Zo::StrongRef<DcVolFieldDensityOffsetDesc> m_dcDensityOffsetDesc;
     ModelStates m_modelStates;

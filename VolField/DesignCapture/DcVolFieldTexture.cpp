@@ -40,6 +40,7 @@ std::wstring DcVolFieldTexture::timelineIconPath() const {
 }
 
 void DcVolFieldTexture::compute(Zo::Status& status) {
+    buildOnOrMake(VolFieldModelType::Lattice);
     DcVolFieldCreateModelBase::compute(status);
     TextureDesc desc;
     if (m_dcTextureDesc)

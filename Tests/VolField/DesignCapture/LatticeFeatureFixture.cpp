@@ -2,6 +2,7 @@
 
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/DataModel/Request.h"
+#include "Platform/Modeller/BODY.h"
 
 #include <cmath>
 #include <memory>
@@ -41,6 +42,19 @@ void LatticeFeature::request(const std::function<void()>& work, Zo::Asset* asset
     Zo::Status status;
     EXPECT_TRUE(Zo::RequestProcessor::processChangeRequest(request, false, status)) << Zo::toUtf8(status.toString());
     request->destroy();
+}
+
+Zo::ObjectPath LatticeFeature::faceOfArea(const View& parts, double area) {
+    Zo::ObjectPath path = parts.bodyPath();
+    for (const FACE* face : parts.body->getEntityPtr()->faces())
+        if (std::abs(face->area() - area) < 1e-3)
+            path.setLeafQualifier(Zo::BREP::Body::qualifierOf(face));
+    EXPECT_NE(path, parts.bodyPath()) << "no face of area " << area;
+    return path;
+}
+
+Zo::ObjectPath LatticeFeature::topFace(const View& parts) {
+    return faceOfArea(parts, 100 - 9 * std::numbers::pi);
 }
 
 BaseModelDesc LatticeFeature::gyroid(const Zo::ObjectPath& body, double density, double size) {

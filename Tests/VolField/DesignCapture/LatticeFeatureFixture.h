@@ -28,6 +28,11 @@ protected:
     /// The feature's density parameter, which the user edits in the timeline.
     static Za::DesignCapture::DcDoubleParameter& density(const ZaVF::DesignCapture::DcVolFieldCreateLattice& feature);
 
+    /// The face of the body of that area, the one face of the body with it.
+    static Zo::ObjectPath faceOfArea(const View& parts, double area);
+    /// The top face of the block, which rings the peg of radius 3: a square of 10 less the peg's circle.
+    static Zo::ObjectPath topFace(const View& parts);
+
     /// The sign of the volume's field on a grid inside the block of the body: solid or not, point by point.
     static std::vector<bool> solidInBlock(const ZaVF::VolFieldModel& model);
     /// The share of those points where the gyroid formula says solid.

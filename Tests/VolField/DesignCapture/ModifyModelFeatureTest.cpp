@@ -75,18 +75,10 @@ protected:
 
     Za::DesignCapture::DcDesignFragment& timeline() { return *view().bracket->fragment(); }
 
-    /// The top face of the block: the one face whose area is a square of 10 less the peg's circle of radius 3.
-    Zo::ObjectPath topFace() {
-        for (const FACE* face : view().body->getEntityPtr()->faces())
-            if (std::abs(face->area() - (100 - 9 * std::numbers::pi)) < 1e-3)
-                return view().bodyPath(Zo::BREP::Body::qualifierOf(face));
-        ADD_FAILURE() << "no top face";
-        return {};
-    }
     /// A skin of full solidity within `thickness` of the top face.
     DensityOffsetDesc skin(double thickness) {
         return DensityOffsetDesc(thickness, blend, DensityOffsetDesc::Cosine, 1.0, DensityOffsetDesc::Maximum, false,
-                                 true, {GeomRefDesc(topFace(), "", "")});
+                                 true, {GeomRefDesc(topFace(view()), "", "")});
     }
     std::unique_ptr<VolFieldModifyModelWorker> worker(const DensityOffsetDesc& desc) {
         std::unique_ptr<VolFieldModifyModelWorker> made(VolFieldModifyModelWorker::make());

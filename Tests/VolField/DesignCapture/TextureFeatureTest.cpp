@@ -62,16 +62,6 @@ class TextureFeature : public LatticeFeature {
 protected:
     Za::DesignCapture::DcDesignFragment& timeline() { return *view().bracket->fragment(); }
 
-    /// The face of the body of that area, the one face of the body with it.
-    static Zo::ObjectPath faceOfArea(const View& parts, double area) {
-        Zo::ObjectPath path = parts.bodyPath();
-        for (const FACE* face : parts.body->getEntityPtr()->faces())
-            if (std::abs(face->area() - area) < 1e-3)
-                path.setLeafQualifier(Zo::BREP::Body::qualifierOf(face));
-        EXPECT_NE(path, parts.bodyPath()) << "no face of area " << area;
-        return path;
-    }
-    static Zo::ObjectPath topFace(const View& parts) { return faceOfArea(parts, 100 - 9 * std::numbers::pi); }
     /// The side of the peg, from z = 10 to 20.
     static Zo::ObjectPath pegSide(const View& parts) { return faceOfArea(parts, 60 * std::numbers::pi); }
     /// Perlin noise of the depth on the top face, in cells of 2 mm.
