@@ -17,6 +17,7 @@
 #include "Platform/Host/Design/DesignAssetType.h"
 #include "Platform/Host/MeshBody/MeshBody.h"
 #include "Platform/Host/Session/ActiveAssetUtils.h"
+#include "VolField/Model/VolFieldModel.h"
 
 #include <unistd.h>
 
@@ -117,8 +118,7 @@ std::vector<DesignBody> Session::bodies() {
             Zo::ObjectPath path = component;
             path.push(root.meshBodies());
             path.push(body);
-            // How the host names a mesh body on a path.
-            path.setLeafClientType(0x4000000);
+            path.setLeafClientType(ZaVF::meshBodyClientType);
             bodies.push_back({body, Zo::toUtf8(body->userName()), path});
         }
     return bodies;
@@ -138,7 +138,7 @@ std::optional<DesignBody> Session::findBody(const std::string& name,
     if (name.empty())
         message("no body of the design, " + namesOf(all) + ", " + wanted);
     else
-        message("the design has no body named '" + name + "'. Give one of " + namesOf(all) + " to --body.");
+        message("the design has no body named '" + name + "'. Give one of " + namesOf(all) + ".");
     return std::nullopt;
 }
 

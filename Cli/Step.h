@@ -28,6 +28,8 @@ public:
 
 /// The number that the whole text writes, finite; none for any other text.
 std::optional<double> number(const std::string& text);
+/// The number as the user would write it: 0.35, 6, 1e-05.
+std::string shortNumber(double value);
 
 /// A kind of step, as the command line names it.
 struct StepKind {

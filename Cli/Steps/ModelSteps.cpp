@@ -1,6 +1,7 @@
 #include "Cli/Steps/ModelSteps.h"
 
 #include "Cli/Session.h"
+#include "Cli/Steps/References.h"
 #include "Platform/Host/Base/BrevantErrorInterface.h"
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/Body/Body.h"
@@ -39,6 +40,9 @@ namespace {
 using namespace ZaVF;
 using Za::DesignCapture::DcDoubleParameter;
 using Za::DesignCapture::DcFeature;
+
+/// What an offset or a clearance may keep its distance from.
+constexpr unsigned anyGeometry = RefKinds::faces | RefKinds::edges | RefKinds::vertices | RefKinds::bodies;
 
 /// The cells by the names that the command line gives them, and the add-in's catalogue names.
 struct Cell {
@@ -79,12 +83,6 @@ std::optional<std::array<double, 3>> triple(const std::string& text, bool oneFor
     if (values.size() != 3 || text.back() == ',')
         return std::nullopt;
     return std::array{values[0], values[1], values[2]};
-}
-
-std::string shortNumber(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
 }
 
 /// "Element Size", "elementsize" and "ElementSize" name one parameter.
@@ -191,41 +189,6 @@ DcFeature* recordFeature(Session& session, VolFieldWorkerBase* worker, const std
     return feature;
 }
 
-/// The face or edge that a REF names: KIND:N (from 1) of `owner`, or BODY/KIND:N; null having told the user what
-/// to give to `option`.
-std::optional<Zo::ObjectPath> entityOf(Session& session, const DesignBody& owner, const std::string& option,
-                                       const std::string& ref, const std::string& kind) {
-    const std::size_t slash = ref.rfind('/');
-    const std::string bodyName = slash == std::string::npos ? "" : ref.substr(0, slash);
-    const std::string entity = ref.substr(slash == std::string::npos ? 0 : slash + 1);
-    std::optional<DesignBody> body = bodyName.empty() ? owner : session.findBody(bodyName);
-    if (!body)
-        return std::nullopt;
-    const auto* solid = dynamic_cast<const Zo::BREP::Body*>(body->body);
-    std::vector<const ENTITY*> entities;
-    if (solid && solid->getEntityPtr()) {
-        if (kind == "edge")
-            entities.assign(solid->getEntityPtr()->edges().begin(), solid->getEntityPtr()->edges().end());
-        else
-            entities.assign(solid->getEntityPtr()->faces().begin(), solid->getEntityPtr()->faces().end());
-    }
-    const std::optional<double> index =
-        entity.starts_with(kind + ":") ? number(entity.substr(kind.size() + 1)) : std::nullopt;
-    if (entities.empty()) {
-        session.message(option + " " + ref + " names no " + kind + ": '" + body->name + "' has none. Give a " + kind +
-                        " of a solid body, such as BODY/" + kind + ":1.");
-        return std::nullopt;
-    }
-    if (!index || *index < 1 || *index > double(entities.size()) || *index != std::floor(*index)) {
-        session.message(option + " " + ref + " names no " + kind + ". Give " + kind + ":N with N from 1 to " +
-                        std::to_string(entities.size()) + " of '" + body->name + "'.");
-        return std::nullopt;
-    }
-    Zo::ObjectPath path = body->path;
-    path.setLeafQualifier(Zo::BREP::Body::qualifierOf(entities[std::size_t(*index) - 1]));
-    return path;
-}
-
 /// The body whose model a step changes: the one named, or the first that has a model; null having told the user.
 std::optional<DesignBody> modelledBody(Session& session, const std::string& name, const std::string& step) {
     const auto hasModel = [](const DesignBody& body) {
@@ -261,7 +224,8 @@ public:
             ->capture_default_str();
         app.add_option("--rotate", m_rotate, "turns the cells about x, y and z, in degrees")->capture_default_str();
         app.add_option("--move", m_move, "moves the cells along x, y and z, in mm")->capture_default_str();
-        app.add_option("--along", m_along, "varies the density along a curve: edge:N, or BODY/edge:N");
+        app.add_option("--along", m_along,
+                       "varies the density along a curve: edge:N or BODY/edge:N, several in order along it");
         app.add_option("--from", m_from, "the density at the curve's start, with --along");
         app.add_option("--to", m_to, "the density at the curve's end, with --along");
         m_app = &app;
@@ -321,11 +285,14 @@ public:
         desc.setRotation(parameters(*triple(m_rotate, false), std::numbers::pi / 180));
         desc.setTranslation(parameters(*triple(m_move, false), 1));
         if (!m_along.empty()) {
-            const std::optional<Zo::ObjectPath> curve = entityOf(session, *body, "--along", m_along, "edge");
-            if (!curve)
+            const auto curves = referencesOf(session, *body, "--along", m_along, RefKinds::edges);
+            if (!curves)
                 return false;
+            std::vector<GeomRefDesc> path;
+            for (const Zo::ObjectPath& curve : *curves)
+                path.emplace_back(curve, "", "");
             worker->getDensityAlongCurveDesc() = DensityAlongCurveDesc(
-                {GeomRefDesc(*curve, "", "")},
+                path,
                 {CurvePoint{
                      .interpolationMethod = 2, .curveParameterType = 1, .position = 0.0, .value = *number(m_from)},
                  CurvePoint{
@@ -381,41 +348,6 @@ const Pattern* findPattern(const std::string& name) {
     return found == std::end(patterns) ? nullptr : found;
 }
 
-/// The faces that REFS name on a solid body: `face:N` (from 1) or `face:all`, separated by commas; none having told
-/// the user why.
-std::optional<std::vector<Zo::ObjectPath>> facesOf(Session& session, const DesignBody& body, const std::string& option,
-                                                   const std::string& refs) {
-    const auto* solid = dynamic_cast<const Zo::BREP::Body*>(body.body);
-    const std::size_t count = solid && solid->getEntityPtr() ? solid->getEntityPtr()->faces().size() : 0;
-    if (count == 0) {
-        session.message(option + " " + refs + " names no face: '" + body.name +
-                        "' has none. Give a solid body with --body.");
-        return std::nullopt;
-    }
-    auto faceAt = [&](std::size_t index) {
-        Zo::ObjectPath path = body.path;
-        path.setLeafQualifier(Zo::BREP::Body::qualifierOf(solid->getEntityPtr()->faces()[index]));
-        return path;
-    };
-    std::vector<Zo::ObjectPath> faces;
-    std::istringstream parts(refs);
-    for (std::string part; std::getline(parts, part, ',');) {
-        if (part == "face:all") {
-            for (std::size_t index = 0; index < count; ++index)
-                faces.push_back(faceAt(index));
-            continue;
-        }
-        const std::optional<double> index = part.starts_with("face:") ? number(part.substr(5)) : std::nullopt;
-        if (!index || *index < 1 || *index > double(count) || *index != std::floor(*index)) {
-            session.message(option + " " + refs + " names no face in '" + part + "'. Give face:N with N from 1 to " +
-                            std::to_string(count) + " of '" + body.name + "', or face:all.");
-            return std::nullopt;
-        }
-        faces.push_back(faceAt(std::size_t(*index) - 1));
-    }
-    return faces;
-}
-
 class TextureStep final : public Step {
 public:
     TextureStep() {
@@ -428,7 +360,9 @@ public:
 
     void configure(CLI::App& app) override {
         app.add_option("--body", m_body, "the body to texture, by name; the first body by default");
-        app.add_option("--on", m_on, "the faces to texture: face:N (from 1), separated by commas, or face:all")
+        app.add_option("--on", m_on,
+                       "the faces to texture: face:N (from 1) or face:all, separated by commas; a mesh body's faces "
+                       "are its face groups")
             ->capture_default_str();
         app.add_option("--pattern", m_pattern, "the pattern: perlin, voronoi or leather")->capture_default_str();
         app.add_option("--depth", m_depth, "how deep the texture reaches below the faces, in mm")
@@ -436,7 +370,9 @@ public:
         app.add_option("--size", m_size, "the pattern's cell size in mm, S or X,Y,Z")->capture_default_str();
         app.add_option("--amplitude", m_amplitude, "scales the pattern's noise")->capture_default_str();
         app.add_option("--seed", m_seed, "starts the noise afresh: a whole number")->capture_default_str();
-        app.add_option("--clear", m_clear, "keeps the texture off near these faces: face:N, separated by commas");
+        app.add_option(
+            "--clear", m_clear,
+            "keeps the texture off near these: face:N, edge:N, vertex:N or a body's name, separated by commas");
         app.add_option("--clearance", m_clearance, "how far from the --clear faces the texture stays off, in mm");
         m_app = &app;
     }
@@ -466,7 +402,7 @@ public:
         const std::optional<DesignBody> body = session.findBody(m_body);
         if (!body)
             return false;
-        const std::optional<std::vector<Zo::ObjectPath>> faces = facesOf(session, *body, "--on", m_on);
+        const auto faces = referencesOf(session, *body, "--on", m_on, RefKinds::faces);
         if (!faces)
             return false;
         std::unique_ptr<VolFieldTextureWorker> worker(VolFieldTextureWorker::make());
@@ -484,7 +420,7 @@ public:
         cell.seed = int(*number(m_seed));
         desc.setCellDesc(cell);
         if (!m_clear.empty()) {
-            const std::optional<std::vector<Zo::ObjectPath>> cleared = facesOf(session, *body, "--clear", m_clear);
+            const auto cleared = referencesOf(session, *body, "--clear", m_clear, anyGeometry);
             if (!cleared)
                 return false;
             std::vector<GeomRefDesc> geometry;
@@ -609,7 +545,9 @@ public:
 
     void configure(CLI::App& app) override {
         app.add_option("--body", m_body, "the body whose model to change, by name; the first with a model by default");
-        app.add_option("--near", m_near, "the faces to offset from, separated by commas: face:N, or BODY/face:N")
+        app.add_option(
+               "--near", m_near,
+               "what to offset from, separated by commas: face:N, edge:N, vertex:N, BODY/face:N or a body's name")
             ->required();
         app.add_option("--thickness", m_thickness, "the depth in mm from the faces that takes the density")
             ->capture_default_str();
@@ -633,14 +571,12 @@ public:
         const std::optional<DesignBody> body = modelledBody(session, m_body, "offset");
         if (!body)
             return false;
+        const auto near = referencesOf(session, *body, "--near", m_near, anyGeometry);
+        if (!near)
+            return false;
         std::vector<GeomRefDesc> faces;
-        std::istringstream refs(m_near);
-        for (std::string ref; std::getline(refs, ref, ',');) {
-            const std::optional<Zo::ObjectPath> face = entityOf(session, *body, "--near", ref, "face");
-            if (!face)
-                return false;
-            faces.emplace_back(*face, "", "");
-        }
+        for (const Zo::ObjectPath& path : *near)
+            faces.emplace_back(path, "", "");
         const DensityOffsetDesc desc(m_thickness, m_blend, DensityOffsetDesc::Cosine, m_density,
                                      m_lower ? DensityOffsetDesc::Minimum : DensityOffsetDesc::Maximum, false, true,
                                      faces);
@@ -761,7 +697,9 @@ private:
 
 class TreeStep final : public Step {
 public:
-    void configure(CLI::App&) override {}
+    void configure(CLI::App& app) override {
+        app.add_flag("--faces", m_faces, "lists each body's faces and edges, by the REFS that name them");
+    }
 
     bool run(Session& session) override {
         std::ostringstream tree;
@@ -801,12 +739,18 @@ public:
             if (const auto model = VolFieldModel::getVolFieldModelForBody(body.body))
                 tree << ", filled by " << Zo::toUtf8(model->userName());
             tree << "\n";
+            if (m_faces)
+                for (const std::string& line : referenceLines(body))
+                    tree << "    " << line << "\n";
         }
         std::string text = tree.str();
         text.pop_back();
         session.result(text);
         return true;
     }
+
+private:
+    bool m_faces = false;
 };
 
 } // namespace
@@ -820,6 +764,12 @@ std::unique_ptr<Step> makeTextureStep() {
 std::unique_ptr<Step> makeMeshStep() {
     return std::make_unique<MeshStep>();
 }
+std::string shortNumber(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
 std::optional<double> number(const std::string& text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -147,10 +147,24 @@ double FACE::area() const {
     return properties.Mass();
 }
 
+RkGePoint3d FACE::centre() const {
+    GProp_GProps properties;
+    BRepGProp::SurfaceProperties(body()->shape().faces(index() + 1), properties);
+    const gp_Pnt centre = properties.CentreOfMass();
+    return {centre.X(), centre.Y(), centre.Z()};
+}
+
 double EDGE::length() const {
     GProp_GProps properties;
     BRepGProp::LinearProperties(body()->shape().edges(index() + 1), properties);
     return properties.Mass();
+}
+
+RkGePoint3d EDGE::centre() const {
+    GProp_GProps properties;
+    BRepGProp::LinearProperties(body()->shape().edges(index() + 1), properties);
+    const gp_Pnt centre = properties.CentreOfMass();
+    return {centre.X(), centre.Y(), centre.Z()};
 }
 
 RkGePoint3d VERTEX::position() const {

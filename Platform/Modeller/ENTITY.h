@@ -41,6 +41,8 @@ public:
     FACE(BODY* body, int index) : SUB_ENTITY(body, index) {}
     Kind kind() const override { return Kind::face; }
     double area() const;
+    /// The centre of its area, which lies off a curved face.
+    RkGePoint3d centre() const;
 };
 
 class EDGE final : public SUB_ENTITY {
@@ -48,6 +50,8 @@ public:
     EDGE(BODY* body, int index) : SUB_ENTITY(body, index) {}
     Kind kind() const override { return Kind::edge; }
     double length() const;
+    /// The centre of its length, which lies off a curved edge.
+    RkGePoint3d centre() const;
     /// The edge's curve over the edge's own span: a segment, a circular or elliptical arc, or a NURBS curve for any
     /// other shape. Null for an edge without a curve, as at the pole of a sphere.
     std::unique_ptr<RkGeCurve3d> curve() const;

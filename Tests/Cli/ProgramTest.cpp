@@ -194,6 +194,38 @@ TEST_F(Program, CarvesATextureIntoTheFacesOfABodyAndTakesANewDepthInTheTimeline)
     }
 }
 
+TEST_F(Program, NamesGeometryByTheRefsThatTreeFacesLists) {
+    const Outcome listed = volfield("open Examples/bracket.step tree --faces save " + file("tile.stl").string());
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    EXPECT_NE(listed.output.find("    face:20 2426 mm2 about (44.86, 20, 6)\n"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("    edge:35 66 mm about (39, 0, 0)\n"), std::string::npos) << listed.output;
+
+    // Faces, edges and vertices of the body, a face group of a mesh body, and a whole body by its name.
+    const std::string lattice = "open Examples/bracket.step open " + file("tile.stl").string() +
+                                " lattice --body bracket --size 8 lattice --body tile --size 8 ";
+    const Outcome near = volfield(lattice + "offset --body bracket --near face:20,edge:35,vertex:1,tile/face:1,tile "
+                                            "--thickness 1 tree --faces");
+    ASSERT_EQ(near.status, 0) << near.output;
+    EXPECT_NE(near.output.find("offset: density 1 within 1 mm of face:20,edge:35,vertex:1,tile/face:1,"
+                               "tile in 'bracket', feature 3"),
+              std::string::npos)
+        << near.output;
+    EXPECT_NE(near.output.find("3 Modify Volumetric Lattice: ok"), std::string::npos) << near.output;
+    EXPECT_NE(near.output.find("  tile: mesh of "), std::string::npos) << near.output;
+    EXPECT_NE(near.output.find("    face:1 "), std::string::npos) << "its one face group: " << near.output;
+
+    for (const auto& [line, says] : {
+             std::pair{std::string("open Examples/bracket.step texture --on edge:1"),
+                       "--on takes face:N or face:all, not 'edge:1'."},
+             std::pair{lattice + "offset --near tile/face:2", "Give face:N with N from 1 to 1 of 'tile'"},
+             std::pair{lattice + "offset --near nothing", "has no body named 'nothing'"},
+         }) {
+        const Outcome refused = volfield(line);
+        EXPECT_EQ(refused.status, 1) << line << "\n" << refused.output;
+        EXPECT_NE(refused.output.find(says), std::string::npos) << line << "\n" << refused.output;
+    }
+}
+
 TEST_F(Program, SaysWhatToChangeForABodyItCannotFillAndTouchesNoFile) {
     std::string error;
     ASSERT_EQ(volfield("open Examples/bracket.step save " + file("bracket.stl").string()).status, 0);
@@ -218,7 +250,8 @@ TEST_F(Program, SaysWhatToChangeForABodyItCannotFillAndTouchesNoFile) {
     for (const Case& c : {
              Case{"open " + file("open.stl").string() + " lattice mesh", 1, "it is open or inside out. Mend it"},
              Case{"open " + file("inside-out.stl").string() + " lattice mesh", 1, "it is open or inside out"},
-             Case{"open Examples/bracket.step lattice --body plate", 1, "Give one of 'bracket' to --body"},
+             Case{"open Examples/bracket.step lattice --body plate", 1,
+                  "has no body named 'plate'. Give one of 'bracket'."},
              Case{"lattice", 1, "Open a STEP or mesh file first"},
              Case{"open Examples/bracket.step mesh", 1, "Add a 'lattice' step before 'mesh'"},
              Case{"open Examples/bracket.step lattice --density 1.4", 2, "give a number from 0 to 1"},

@@ -25,6 +25,9 @@ class IMeshBody;
 
 namespace ZaVF {
 
+/// The client type of a path that ends in a vertex of a solid body, whose qualifier names the vertex.
+inline constexpr std::uint32_t vertexClientType = 256;
+
 class IndexedMesh;
 class OruRefStore;
 

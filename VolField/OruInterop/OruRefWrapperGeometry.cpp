@@ -23,7 +23,7 @@ namespace ZaVF {
 namespace {
 
 /// A path to a vertex is shown as a point; its qualifier names a vertex of the body.
-constexpr std::uint32_t kVertexClientTypes[] = {256, 512};
+constexpr std::uint32_t kVertexClientTypes[] = {vertexClientType, 512};
 
 ReferenceKeys::Guid assetGuidOf(const Zo::Entity& entity) {
     ReferenceKeys::Guid guid{};
