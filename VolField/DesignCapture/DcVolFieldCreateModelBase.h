@@ -43,6 +43,8 @@ protected:
 
     /// The target path of the body reference; empty, with a message, when it cannot be found.
     Zo::ObjectPath getBoundaryBodyPath(Zo::Status& status) const;
+    /// Holds the model without pointing the model reference at it, as a roll back does.
+    void holdModel(const Zo::StrongRef<VolFieldModel>& model) { m_ownedVFModel = model; }
     /// Holds the model that the worker made.
     void takeCreatedModel(const Zo::StrongRef<VolFieldModel>& model);
     /// Each valid offset of the worker to the first node that stores the same geometry, each node taken at most once;

@@ -17,6 +17,7 @@ const Zo::Register<DcDesignFragment> fragment;
 const Zo::Register<DcDoubleParameter> doubleParameter;
 const Zo::Register<DcIntParameter> intParameter;
 const Zo::Register<Za::ET::ModelDataRef> modelDataRef;
+const Zo::Register<Za::ET::OccurrenceDataRef> occurrenceDataRef;
 
 } // namespace
 } // namespace Za::DesignCapture
