@@ -2,6 +2,7 @@
 // told of the change. What that gives is meshed, follows the geometry it references, goes and comes back with the
 // timeline and with undo, and is saved and opened.
 #include "Platform/Host/Body/Bodies.h"
+#include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
 #include "Platform/Host/DataModel/DesignFile.h"
 #include "Platform/Host/DataModel/UndoHistory.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
@@ -168,6 +169,41 @@ TEST_F(CustomModel, RollingBackBeforeTheFeatureGivesTheBodyItsEarlierModelAndFor
     EXPECT_FALSE(openedFeature->sourceModel());
 }
 
+TEST_F(CustomModel, SuppressedOrDeletedTheFeatureLeavesTheBodyItsEarlierModel) {
+    createLattice(gyroid(view().bodyPath(), 0.4));
+    const Zo::StrongRef<VolFieldModel> earlier = modelOf(view().body);
+    const Zo::StrongRef<DcVolFieldCustomModel> feature = directCreate(view().bodyPath());
+    ASSERT_TRUE(feature);
+    const Zo::StrongRef<VolFieldModel> custom = modelOf(view().body);
+    request([&] { timeline().suppress(*feature, true); });
+    EXPECT_EQ(modelOf(view().body), earlier);
+    request([&] { timeline().suppress(*feature, false); });
+    EXPECT_EQ(modelOf(view().body), custom);
+    EXPECT_EQ(feature->computeStatus(), eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
+    request([&] { timeline().deleteFeature(*feature); });
+    EXPECT_EQ(featureCount(), 1u);
+    EXPECT_EQ(modelOf(view().body), earlier);
+}
+
+TEST_F(CustomModel, ADirectCreateThatFailsLeavesTheBodyAsItWas) {
+    ZaMesh::MREP::MeshBody* empty = nullptr;
+    request([&] { empty = ZaMesh::MREP::MeshBody::make(*view().bracket->meshBodies(), {}, L"Empty"); });
+    Zo::ObjectPath emptyPath = view().meshBodyPath();
+    emptyPath.pop_to(view().bracket->meshBodies());
+    emptyPath.push(empty);
+    const std::vector<std::pair<Zo::ObjectPath, std::wstring>> cases{
+        {{}, L"Failed to create model."},
+        {emptyPath, L"Failed to create graph."},
+    };
+    for (const auto& [path, message] : cases) {
+        Zo::Status status;
+        EXPECT_FALSE(directCreate(path, status));
+        EXPECT_EQ(status.toString(), message);
+        EXPECT_EQ(featureCount(), 0u);
+        EXPECT_FALSE(VolFieldModel::getVolFieldModelForBodyPath(path)) << "the new model is taken off again";
+    }
+}
+
 TEST_F(CustomModel, ADocumentOfTheFirstVersionOpensWithoutASourceModelAndTheReferencesAsSaved) {
     createLattice(gyroid(view().bodyPath(), 0.4));
     const Zo::StrongRef<DcVolFieldCustomModel> feature = directCreate(view().bodyPath());
@@ -276,6 +312,19 @@ TEST_F(CustomModel, ARemoveRequestRecordsItsFeatureAndOneThatCannotSaysSo) {
     EXPECT_FALSE(modelOf(view().body));
     EXPECT_EQ(run(VolFieldRemoveModelRequest::make(&asset(), model)).toString(), L"Failed to remove model.\n[Remove]")
         << "out of the design, the model cannot be removed again";
+}
+
+TEST_F(CustomModel, ARemoveRequestForAModelWhoseBodyIsGoneMakesNoFeatureAndSaysSo) {
+    const Zo::ObjectPath pocketPath = addBlock({3, 3, -1}, {7, 7, 4});
+    Zo::StrongRef<VolFieldModel> model;
+    request([&] { model = VolFieldModel::ensureVolFieldModelForBodyPath(pocketPath); });
+    request([&] { view().bracket->bodies()->removeChild(Zo::query<Zo::BREP::Body>(pocketPath.leaf())); });
+    // Without the steps that could bring it back, the body goes for good.
+    asset().history().reset();
+    ASSERT_TRUE(model->getBoundaryBodyObjectPath().empty());
+    ASSERT_TRUE(model->getParentModelsRoot()) << "still in the design";
+    EXPECT_EQ(run(VolFieldRemoveModelRequest::make(&asset(), model)).toString(), L"Failed to remove model.\n[Remove]");
+    EXPECT_EQ(featureCount(), 0u);
 }
 
 } // namespace
