@@ -169,7 +169,7 @@ TEST_F(CustomModel, RollingBackBeforeTheFeatureGivesTheBodyItsEarlierModelAndFor
     EXPECT_FALSE(openedFeature->sourceModel());
 }
 
-TEST_F(CustomModel, SuppressedOrDeletedTheFeatureLeavesTheBodyItsEarlierModel) {
+TEST_F(CustomModel, SuppressedOrDeletedTheFeatureLeavesTheBodyItsEarlierModelUntilUndone) {
     createLattice(gyroid(view().bodyPath(), 0.4));
     const Zo::StrongRef<VolFieldModel> earlier = modelOf(view().body);
     const Zo::StrongRef<DcVolFieldCustomModel> feature = directCreate(view().bodyPath());
@@ -183,6 +183,9 @@ TEST_F(CustomModel, SuppressedOrDeletedTheFeatureLeavesTheBodyItsEarlierModel) {
     request([&] { timeline().deleteFeature(*feature); });
     EXPECT_EQ(featureCount(), 1u);
     EXPECT_EQ(modelOf(view().body), earlier);
+    ASSERT_TRUE(asset().history().undo());
+    EXPECT_EQ(modelOf(view().body), custom) << "undone, the deletion leaves the custom model on the body";
+    EXPECT_EQ(featureCount(), 2u);
 }
 
 TEST_F(CustomModel, ADirectCreateThatFailsLeavesTheBodyAsItWas) {
@@ -282,6 +285,23 @@ TEST_F(CustomModel, GeometryAndTransformReferencesNeedTheFeatureToHoldItsModel) 
     EXPECT_TRUE(feature->getTransformRefForOruUuid(transform).compareOnlyStack(occurrence));
     EXPECT_TRUE(feature->getTransformRefForOruUuid("no such uuid").empty());
     EXPECT_TRUE(feature->getGeometryRefForOruUuid(transform).empty()) << "not a geometry reference";
+}
+
+TEST_F(CustomModel, ATransformReferenceFollowsItsOccurrenceWhenItMoves) {
+    const Zo::StrongRef<DcVolFieldCustomModel> feature = directCreate(view().bodyPath());
+    ASSERT_TRUE(feature);
+    Zo::ObjectPath occurrence = view().bodyPath();
+    occurrence.pop_to(view().bracket);
+    std::string transform;
+    request([&] { transform = feature->addTransformRef(occurrence); });
+    ASSERT_FALSE(transform.empty());
+    const Zo::StrongRef<OruRefStore> store = feature->getOwnedVolFieldModel()->getOruRefStore();
+    ASSERT_TRUE(store->refMap().at(transform)->isOruRefUpToDate(occurrence));
+
+    request([&] { view().occurrence->setTransform(RkGeMatrix3d::translation({50, 0, 0}) * placement()); });
+    EXPECT_EQ(feature->computeStatus(), eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
+    EXPECT_TRUE(store->refMap().at(transform)->isOruRefUpToDate(occurrence)) << "registered again as it is now";
+    EXPECT_TRUE(feature->getTransformRefForOruUuid(transform).compareOnlyStack(occurrence));
 }
 
 TEST_F(CustomModel, ARemoveRequestRecordsItsFeatureAndOneThatCannotSaysSo) {
