@@ -144,8 +144,6 @@ void DcVolFieldCustomModel::getPredecessors(Za::DesignCapture::DcDependencies& d
     std::vector<Zo::StrongRef<DcVolFieldGeomRefDesc>> nodes;
     getDcGeomRefDescs(nodes);
     DcVolFieldGeomRefDesc::addAsInputs(dependencies, nodes);
-    for (const auto& [uuid, reference] : m_oruUuidToOccurrenceRefMap)
-        dependencies.add(reference.get(), Za::DesignCapture::eDcDependencyInput);
 }
 
 void DcVolFieldCustomModel::compute(Zo::Status& status) {

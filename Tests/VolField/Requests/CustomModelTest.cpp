@@ -302,6 +302,14 @@ TEST_F(CustomModel, ATransformReferenceFollowsItsOccurrenceWhenItMoves) {
     EXPECT_EQ(feature->computeStatus(), eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
     EXPECT_TRUE(store->refMap().at(transform)->isOruRefUpToDate(occurrence)) << "registered again as it is now";
     EXPECT_TRUE(feature->getTransformRefForOruUuid(transform).compareOnlyStack(occurrence));
+
+    const auto opened = reopen();
+    auto* openedFeature = dynamic_cast<DcVolFieldCustomModel*>(
+        viewOf(*opened).bracket->fragment()->creationOrderFeatures().getAll().at(0).get());
+    ASSERT_TRUE(openedFeature);
+    Zo::ObjectPath openedOccurrence = viewOf(*opened).bodyPath();
+    openedOccurrence.pop_to(viewOf(*opened).bracket);
+    EXPECT_TRUE(openedFeature->getTransformRefForOruUuid(transform).compareOnlyStack(openedOccurrence));
 }
 
 TEST_F(CustomModel, ARemoveRequestRecordsItsFeatureAndOneThatCannotSaysSo) {
