@@ -6,6 +6,7 @@
 /// uses registered afresh, so that the graph follows edits of that geometry. It has no worker and no parameters.
 #pragma once
 
+#include "Platform/Host/Timeline/OccurrenceDataRef.h"
 #include "VolField/DesignCapture/DcVolFieldCreateModelBase.h"
 #include "VolField/DesignCapture/DcVolFieldGeomRefDesc.h"
 

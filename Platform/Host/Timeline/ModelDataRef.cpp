@@ -1,9 +1,9 @@
 #include "Platform/Host/Timeline/ModelDataRef.h"
 
-#include "Platform/Host/Component/ComponentInstance.h"
 #include "Platform/Host/DataModel/DataModelCallback.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcFeature.h"
+#include "Platform/Host/Timeline/OccurrenceDataRef.h"
 
 #include <algorithm>
 
@@ -104,28 +104,6 @@ void ModelDataRef::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set)
     addMember(set, "targetClientType", m_targetClientType);
     addMember(set, "targetQualified", m_targetQualified);
     addMember(set, "targetQualifier", m_targetQualifier);
-}
-
-Zo::StrongRef<OccurrenceDataRef> OccurrenceDataRef::make(DesignCapture::DcFeature* owner,
-                                                         const Zo::Comp::OccurrencePath& occurrence) {
-    DesignCapture::DcDesignFragment* fragment = owner ? owner->designFragment() : nullptr;
-    if (!fragment || !occurrence.objectPath().leaf())
-        return nullptr;
-    Zo::StrongRef<OccurrenceDataRef> reference = new OccurrenceDataRef(fragment->nodes());
-    reference->attach(owner, occurrence.objectPath(), occurrence.objectPath());
-    return reference;
-}
-
-Zo::ObjectPath OccurrenceDataRef::path() const {
-    Zo::ObjectPath path;
-    getTargetObjectPath(path);
-    return path;
-}
-
-Zo::Entity* OccurrenceDataRef::observedEntity() const {
-    Zo::ObjectPath path;
-    getTargetObjectPath(path);
-    return path.nearest<Zo::Comp::ComponentInstance>();
 }
 
 } // namespace Za::ET

@@ -5,6 +5,7 @@
 #include "Platform/Host/Timeline/DcMeshBodyBaseFeature.h"
 #include "Platform/Host/Timeline/DcParameter.h"
 #include "Platform/Host/Timeline/ModelDataRef.h"
+#include "Platform/Host/Timeline/OccurrenceDataRef.h"
 
 namespace Za::DesignCapture {
 namespace {
