@@ -241,6 +241,11 @@ TEST_F(CustomModel, OneUndoStepTakesBackAGraphEditWithTheStateThatStoresIt) {
     ASSERT_TRUE(directCreate(view().bodyPath()));
     const Zo::StrongRef<VolFieldModel> model = modelOf(view().body);
     const std::string before = model->persistedState();
+    const std::size_t steps = asset().history().undoCount();
+    EXPECT_TRUE(run(VolFieldGraphAddNodeRequest::make(&asset(), model->getOruVolume()->get_graph(),
+                                                      model->getOruVolume(), "spare", "SphereSDF"))
+                    .isOk());
+    EXPECT_EQ(asset().history().undoCount(), steps) << "an edit alone is no step";
     request([&] {
         const std::shared_ptr<orusdk::FieldGraph> graph = model->getOruVolume()->get_graph();
         EXPECT_TRUE(
@@ -255,9 +260,11 @@ TEST_F(CustomModel, OneUndoStepTakesBackAGraphEditWithTheStateThatStoresIt) {
         model->onGraphChanged(false, false);
     });
     EXPECT_GT(fieldAt(*model, {1, 1, 1}), 0) << "outside the ball";
+    EXPECT_EQ(asset().history().undoCount(), steps + 1);
     ASSERT_TRUE(asset().history().undo());
     EXPECT_EQ(model->persistedState(), before);
     EXPECT_LT(fieldAt(*model, {1, 1, 1}), 0) << "the live graph is the block's again";
+    EXPECT_TRUE(model->getOruVolume()->get_graph()->get_nodes_by_name("spare").empty()) << "with the state before";
     ASSERT_TRUE(asset().history().redo());
     EXPECT_GT(fieldAt(*model, {1, 1, 1}), 0);
 }
