@@ -48,6 +48,8 @@ protected:
     /// the texture is suppressed or deleted, and takes it away when rolled back; it builds on the texture again once
     /// the texture is back. Runs on the rolled-back design, before the common step.
     void buildOnOrMake(VolFieldModelType other);
+    /// Holds the model without pointing the model reference at it, as a roll back does.
+    void holdModel(const Zo::StrongRef<VolFieldModel>& model) { m_ownedVFModel = model; }
     /// Holds the model that the worker made.
     void takeCreatedModel(const Zo::StrongRef<VolFieldModel>& model);
     /// Each valid offset of the worker to the first node that stores the same geometry, each node taken at most once;

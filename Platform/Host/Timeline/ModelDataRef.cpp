@@ -3,6 +3,7 @@
 #include "Platform/Host/DataModel/DataModelCallback.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcFeature.h"
+#include "Platform/Host/Timeline/OccurrenceDataRef.h"
 
 #include <algorithm>
 
@@ -19,7 +20,8 @@ public:
 };
 
 FollowTargetsOnLoad followTargetsOnLoad;
-const bool installed = (ModelDataRef::s_metaType()->dataModelCallback(&followTargetsOnLoad), true);
+const bool installed = (ModelDataRef::s_metaType()->dataModelCallback(&followTargetsOnLoad),
+                        OccurrenceDataRef::s_metaType()->dataModelCallback(&followTargetsOnLoad), true);
 
 } // namespace
 
@@ -29,15 +31,24 @@ Zo::StrongRef<ModelDataRef> ModelDataRef::make(DesignCapture::DcFeature* owner, 
     if (!fragment || !targetPath.leaf())
         return nullptr;
     Zo::StrongRef<ModelDataRef> reference = new ModelDataRef(fragment->nodes());
-    reference->m_context = contextPath.stack();
-    reference->m_target = targetPath.stack();
-    reference->m_targetClientType = targetPath.leafClientType();
-    reference->m_targetQualified = targetPath.isQualifiedAndPoppable();
-    reference->m_targetQualifier = targetPath.leafQualifier();
-    reference->postCreation();
-    reference->addParentFeature(owner);
-    reference->observeTarget();
+    reference->attach(owner, contextPath, targetPath);
     return reference;
+}
+
+void ModelDataRef::attach(DesignCapture::DcFeature* owner, const Zo::ObjectPath& contextPath,
+                          const Zo::ObjectPath& targetPath) {
+    m_context = contextPath.stack();
+    m_target = targetPath.stack();
+    m_targetClientType = targetPath.leafClientType();
+    m_targetQualified = targetPath.isQualifiedAndPoppable();
+    m_targetQualifier = targetPath.leafQualifier();
+    postCreation();
+    addParentFeature(owner);
+    observeTarget();
+}
+
+Zo::Entity* ModelDataRef::observedEntity() const {
+    return m_target.empty() ? nullptr : m_target.back().get();
 }
 
 bool ModelDataRef::getTargetObjectPath(Zo::ObjectPath& out) const {
@@ -56,7 +67,7 @@ Zo::ObjectPath ModelDataRef::contextObjectPath() const {
 }
 
 void ModelDataRef::observeTarget() {
-    Zo::Entity* target = m_target.empty() ? nullptr : m_target.back().get();
+    Zo::Entity* target = observedEntity();
     if (target == m_observed.get())
         return;
     if (m_observed)

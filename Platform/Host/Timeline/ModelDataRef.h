@@ -32,6 +32,12 @@ public:
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 
 protected:
+    explicit ModelDataRef(Zo::PassiveRef<Zo::Entity> nodes) : Persisted(nodes) {}
+    /// Gives a new reference its paths, joins it to the fragment and to its owner, and follows the target.
+    void attach(DesignCapture::DcFeature* owner, const Zo::ObjectPath& contextPath, const Zo::ObjectPath& targetPath);
+    /// The object whose changes mark the reference: the target's leaf.
+    virtual Zo::Entity* observedEntity() const;
+
     void onPostChange(unsigned transact, unsigned types, Zo::DataChange* details) override;
 
 private:
@@ -45,7 +51,6 @@ private:
         ModelDataRef& m_reference;
     };
 
-    explicit ModelDataRef(Zo::PassiveRef<Zo::Entity> nodes) : Persisted(nodes) {}
     static Zo::ObjectPath load(const std::vector<Zo::PassiveRef<Zo::Entity>>& stack);
 
     std::vector<Zo::PassiveRef<Zo::Entity>> m_context;

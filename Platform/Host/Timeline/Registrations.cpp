@@ -5,6 +5,7 @@
 #include "Platform/Host/Timeline/DcMeshBodyBaseFeature.h"
 #include "Platform/Host/Timeline/DcParameter.h"
 #include "Platform/Host/Timeline/ModelDataRef.h"
+#include "Platform/Host/Timeline/OccurrenceDataRef.h"
 
 namespace Za::DesignCapture {
 namespace {
@@ -17,6 +18,7 @@ const Zo::Register<DcDesignFragment> fragment;
 const Zo::Register<DcDoubleParameter> doubleParameter;
 const Zo::Register<DcIntParameter> intParameter;
 const Zo::Register<Za::ET::ModelDataRef> modelDataRef;
+const Zo::Register<Za::ET::OccurrenceDataRef> occurrenceDataRef;
 
 } // namespace
 } // namespace Za::DesignCapture
