@@ -66,6 +66,7 @@ protected:
         m_source->setOpenedForReference(true);
         m_derivingRoot = Zo::Comp::ComponentAssetAdapter::makeRoot(m_deriving, L"Deriving");
         m_document.addAsset(m_deriving);
+        m_deriving.history().reset();
     }
 
     DcDerivedComponentFeature& derive() {
@@ -172,6 +173,36 @@ TEST_F(DerivedDesign, TheCopyFollowsItsSourceWhenTheDeriveComputesAgain) {
     EXPECT_EQ(derivedModels().front(), derived);
     EXPECT_EQ(derived->isValid(), "");
     EXPECT_EQ(trianglesOf(*derived), trianglesOf(*m_model));
+}
+
+TEST_F(DerivedDesign, UndoTakesTheDeriveBackAndRedoBringsTheSameCopyAgain) {
+    derive();
+    const Zo::StrongRef<VolFieldModel> derived = VolFieldModel::getVolFieldModelForBody(derivedBody());
+    ASSERT_TRUE(derived);
+    EXPECT_EQ(m_deriving.history().undoCount(), 1u);
+    ASSERT_TRUE(m_deriving.history().undo());
+    EXPECT_TRUE(bodiesOf(*m_derivingRoot).empty());
+    EXPECT_TRUE(derivedModels().empty());
+    ASSERT_TRUE(m_deriving.history().redo());
+    ASSERT_TRUE(derivedBody());
+    EXPECT_EQ(VolFieldModel::getVolFieldModelForBody(derivedBody()), derived);
+    EXPECT_EQ(derived->isValid(), "");
+    EXPECT_EQ(trianglesOf(*derived), trianglesOf(*m_model));
+}
+
+TEST_F(DerivedDesign, TheDerivedBodyLeavesWithTheDeriveAsTheTimelineRollsBackAndComesBackWithIt) {
+    derive();
+    const Zo::StrongRef<VolFieldModel> derived = VolFieldModel::getVolFieldModelForBody(derivedBody());
+    ASSERT_TRUE(derived);
+    Za::DesignCapture::DcDesignFragment& timeline = *m_derivingRoot->fragment();
+    ASSERT_EQ(timeline.timelineEnd(), 2u) << "the base feature, then the derive";
+    request(m_deriving, [&] { timeline.moveTimelineEnd(0); });
+    EXPECT_TRUE(bodiesOf(*m_derivingRoot).empty());
+    EXPECT_NE(derived->isValid(), "") << "a copy without its body in the design";
+    request(m_deriving, [&] { timeline.moveTimelineEnd(2); });
+    ASSERT_TRUE(derivedBody());
+    EXPECT_EQ(derived->getBoundaryEntity(), derivedBody());
+    EXPECT_EQ(derived->isValid(), "");
 }
 
 TEST_F(DerivedDesign, CloningTheSameModelTwiceInOneDeriveReusesTheFirstCopy) {
