@@ -135,6 +135,24 @@ TEST_F(DerivedDesign, TheDerivedBodyGetsAWorkingModelOfItsOwnThatMeshesLikeTheSo
     EXPECT_FALSE(m_model->owningDeriveFeature()) << "the source model is no copy";
 }
 
+TEST_F(DerivedDesign, AModelOfAMeshBodyGetsItsCopyOnTheDerivedMeshBody) {
+    const Zo::StrongRef<VolFieldModel> source = VolFieldModel::ensureVolFieldModelForBodyPath(view().meshBodyPath());
+    ASSERT_TRUE(source);
+    feedGraph(*source, 0.5);
+    derive();
+    const auto& meshBodies = m_derivingRoot->meshBodies()->children();
+    ASSERT_EQ(meshBodies.size(), 1u);
+    auto* body = dynamic_cast<ZaMesh::MREP::MeshBody*>(meshBodies.front().get());
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->transform(), view().meshBody->transform());
+    EXPECT_EQ(body->geometryHash(), view().meshBody->geometryHash());
+    const Zo::StrongRef<VolFieldModel> derived = VolFieldModel::getVolFieldModelForBody(body);
+    ASSERT_TRUE(derived);
+    EXPECT_EQ(derived->isValid(), "");
+    EXPECT_EQ(derived->getBoundaryBodyObjectPath().leafClientType(), ZaVF::meshBodyClientType);
+    EXPECT_EQ(derivedModels().size(), 2u) << "the solid's and the mesh body's";
+}
+
 TEST_F(DerivedDesign, TheCopyFollowsItsSourceWhenTheDeriveComputesAgain) {
     derive();
     const Zo::StrongRef<VolFieldModel> derived = VolFieldModel::getVolFieldModelForBody(derivedBody());
