@@ -242,8 +242,8 @@ void VolFieldDirectToParametricMigratorHelper::migrate(Zo::Asset& asset) {
     std::ranges::sort(records, {}, [](const MigrationRecord& record) { return record.vrep->id(); });
 
     // Building, in the order the representations were made. A design with a timeline records each as a feature;
-    // one owned by a derive feature is the derived design's own, and gets no feature.
-    // Designs that only hold what other designs are derived into keep no copies of their own.
+    // one owned by a derive feature is the derived design's own, and gets no feature. Designs that only hold what
+    // other designs are derived into keep no copies of their own.
     const bool designKeepsATimeline = Zo::Comp::ComponentAssetAdapter(asset).rootComponent() != nullptr;
     const bool specialAsset = asset.name() == L"MfgWorkingModel" || asset.name() == L"AggregationAsset";
     for (MigrationRecord& record : records) {
@@ -254,10 +254,11 @@ void VolFieldDirectToParametricMigratorHelper::migrate(Zo::Asset& asset) {
         }
         build(asset, record, designKeepsATimeline && !owned);
     }
+    // The derives that made representations know the models that replaced them from now on.
     repointDerivedComponents(records);
 
     // The legacy containers hold the user's only copy of a representation that did not convert: they stay unless
-    // every representation has its model.
+    // every representation has its model, or was left without one on purpose.
     const bool everyOneConverted =
         records.size() == representations && std::ranges::all_of(records, [](const MigrationRecord& record) {
             return record.createdModel || record.skipped;
