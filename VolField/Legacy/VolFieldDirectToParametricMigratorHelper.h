@@ -56,7 +56,8 @@ public:
     explicit VolFieldDirectToParametricMigratorHelper(std::span<const Zo::StrongRef<Zo::Entity>> queued);
 
     /// Turns each representation into a model made by the lattice worker, recorded as a lattice feature where the
-    /// design keeps a timeline, and removes the legacy containers once every representation has its model.
+    /// design keeps a timeline and no derive made it, points the derives' maps at the new models, and removes the
+    /// legacy containers once every representation has its model.
     void migrate(Zo::Asset& asset);
 
     /// The first entry of `refs` with that name, exactly.

@@ -6,6 +6,8 @@
 #include "Platform/Host/DataModel/Asset.h"
 #include "Platform/Host/DataModel/AssetMigrator.h"
 #include "Platform/Host/DataModel/Request.h"
+#include "Platform/Host/Timeline/DcDerivedBaseFeature.h"
+#include "Platform/Host/Timeline/DcDerivedComponentFeature.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "VolField/DesignCapture/DcVolFieldCreateLattice.h"
 #include "VolField/Legacy/LegacyEntities.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace ZaVF {
 namespace {
@@ -31,6 +34,8 @@ struct MigrationRecord {
     std::vector<DensityOffsetDesc> densityOffsets;
     std::unordered_map<std::string, CachedRef> cachedRefs;
     Zo::StrongRef<VolFieldModel> createdModel;
+    /// Left without a model on purpose: what it described lives on in the design it was derived from.
+    bool skipped = false;
 };
 
 double numberOf(const Zo::JSONNode& node, double fallback) {
@@ -165,6 +170,51 @@ void build(Zo::Asset& asset, MigrationRecord& record, bool createFeature) {
         Zo::bugAlertInternal("createdModel.isNotNull()", kFunction);
 }
 
+bool isLegacyEntity(const Zo::Entity* entity) {
+    return dynamic_cast<const VolFieldRootEntity*>(entity) || dynamic_cast<const VolFieldVRepEntity*>(entity) ||
+           dynamic_cast<const ORUResourceEntity*>(entity) || dynamic_cast<const ModelRefEntity*>(entity) ||
+           dynamic_cast<const CompRefEntity*>(entity);
+}
+
+/// Where a derive made legacy entities, its base features map their sources to the models that replaced them
+/// instead, and let go of the rest of the legacy entities. All representations of one derive feature are re-pointed
+/// in the same pass over each base feature: a pass for each of them would drop the pairs of the others first.
+void repointDerivedComponents(const std::vector<MigrationRecord>& records) {
+    using Za::DesignCapture::DcDerivedBaseFeature;
+    using Za::DesignCapture::DcDerivedComponentFeature;
+    std::vector<DcDerivedComponentFeature*> owners;
+    std::map<DcDerivedComponentFeature*, std::map<const Zo::Entity*, Zo::StrongRef<VolFieldModel>>> replacements;
+    for (const MigrationRecord& record : records) {
+        auto* owner = dynamic_cast<DcDerivedComponentFeature*>(record.vrep->m_owningDeriveFeature.get());
+        if (!owner)
+            continue;
+        if (!replacements.contains(owner))
+            owners.push_back(owner);
+        auto& replaced = replacements[owner];
+        if (record.createdModel)
+            replaced[record.vrep.get()] = record.createdModel;
+    }
+    for (DcDerivedComponentFeature* owner : owners) {
+        const auto& replaced = replacements[owner];
+        std::vector<Zo::PassiveRef<DcDerivedBaseFeature>> bases;
+        owner->derivedBaseFeatures(bases);
+        for (const Zo::PassiveRef<DcDerivedBaseFeature>& base : bases) {
+            if (!base)
+                continue;
+            DcDerivedBaseFeature::DerivedMap repointed;
+            for (const auto& [source, derived] : base->source2CurrentDerivedEntityMap()) {
+                if (const auto model = replaced.find(derived.get()); model != replaced.end())
+                    repointed[source] = model->second.get();
+                if (derived && isLegacyEntity(derived.get()))
+                    base->removeEntity(derived.get());
+                else
+                    repointed[source] = derived;
+            }
+            base->setSource2CurrentDerivedEntityMap(repointed);
+        }
+    }
+}
+
 class VolFieldParametricMigrator final : public Zo::AssetMigrator {
 public:
     void migrate(Zo::Asset& asset, std::vector<Zo::StrongRef<Zo::Entity>> queued, Zo::Status& /*status*/) override {
@@ -192,18 +242,27 @@ void VolFieldDirectToParametricMigratorHelper::migrate(Zo::Asset& asset) {
     std::ranges::sort(records, {}, [](const MigrationRecord& record) { return record.vrep->id(); });
 
     // Building, in the order the representations were made. A design with a timeline records each as a feature;
-    // one owned by a derive feature is the derived design's own, and gets no feature.
+    // one owned by a derive feature is the derived design's own, and gets no feature. Designs that only hold what
+    // other designs are derived into keep no copies of their own.
     const bool designKeepsATimeline = Zo::Comp::ComponentAssetAdapter(asset).rootComponent() != nullptr;
+    const bool specialAsset = asset.name() == L"MfgWorkingModel" || asset.name() == L"AggregationAsset";
     for (MigrationRecord& record : records) {
         const bool owned = bool(record.vrep->m_owningDeriveFeature);
+        if (owned && specialAsset) {
+            record.skipped = true;
+            continue;
+        }
         build(asset, record, designKeepsATimeline && !owned);
     }
+    // The derives that made representations know the models that replaced them from now on.
+    repointDerivedComponents(records);
 
     // The legacy containers hold the user's only copy of a representation that did not convert: they stay unless
-    // every representation has its model.
+    // every representation has its model, or was left without one on purpose.
     const bool everyOneConverted =
-        records.size() == representations &&
-        std::ranges::all_of(records, [](const MigrationRecord& record) { return bool(record.createdModel); });
+        records.size() == representations && std::ranges::all_of(records, [](const MigrationRecord& record) {
+            return record.createdModel || record.skipped;
+        });
     if (!everyOneConverted)
         return;
     for (const Zo::StrongRef<Zo::Entity>& entity : m_queued) {

@@ -52,6 +52,11 @@ std::set<Zo::StrongRef<Zo::Comp::Component>> collectComponents(const Zo::StrongR
 bool findOccurrencePath(const Zo::StrongRef<Zo::Comp::ComponentInstance>& root,
                         const Zo::StrongRef<Zo::Comp::Component>& target, Zo::ObjectPath& path);
 
+/// Rewrites `path`, which leads into a document opened for reference, into a path from the root of a document that
+/// refers to it and places the component that owns the path's leaf: `document` itself, or a document opened for
+/// reference that `document` links to. False, with the path untouched, when there is no such document.
+bool resolveReferencedPath(Zo::Document* document, Zo::ObjectPath& path);
+
 /// For each axis the number of whole elements of `size` along the box's extent, at least 1 and saturating at the
 /// largest int. A size that is not positive and finite gives no grid: (0, 0, 0).
 std::array<int, 3> cellCountsForElementSize(const orusdk::OruBBox<double>& box, double size);

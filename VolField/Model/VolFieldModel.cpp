@@ -193,11 +193,6 @@ void VolFieldModel::setUserName(const std::wstring& name) {
     m_userName = unique;
 }
 
-void VolFieldModel::owningDeriveFeature(const Zo::PassiveRef<Zo::Entity>& feature) {
-    const Zo::EntityChange change(this, Zo::DataChange::eProperties);
-    m_owningDeriveFeature = feature;
-}
-
 void VolFieldModel::visible(bool show) {
     // Showing a model that lost its scene, with its body's, brings it back.
     if (show && !m_groupNode)

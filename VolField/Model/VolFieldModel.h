@@ -8,6 +8,7 @@
 #include "Platform/Host/Base/BBox.h"
 #include "Platform/Host/Base/Color.h"
 #include "Platform/Host/CommonData/IComponentObject.h"
+#include "Platform/Host/CommonData/IDerivedEntity.h"
 #include "Platform/Host/CommonData/IVisibilityToggle.h"
 #include "Platform/Host/Component/OccurrencePath.h"
 #include "Platform/Host/DataModel/AssetEvent.h"
@@ -18,6 +19,7 @@
 #include "Platform/Host/Scene/INodeSource.h"
 #include "Platform/Host/Scene/SceneNode.h"
 #include "Platform/Host/Selection/Selection.h"
+#include "Platform/Host/Timeline/DeriveFeatureEvents.h"
 #include "Platform/Kernel/Volumes/TexturedLatticeVolume.h"
 #include "VolField/AddIn/VolFieldPersisted.h"
 #include "VolField/FieldGraph/OruModelContext.h"
@@ -66,7 +68,9 @@ inline constexpr std::uint32_t meshBodyClientType = 0x4000000;
 class VolFieldModel final
     : public Persisted<VolFieldModel, Zo::Managed::ManagedEntity, Zo::CommonData::IComponentObject,
                        Zo::CommonData::IVisibilityToggle, Zo::DataModel::IRenameTarget, Zo::Scene::INodeSource,
-                       Zo::AssetEventSite, Zo::ILogicalSelectionSource, Zo::IEntityObserver, VolFieldStateEventSite> {
+                       Zo::AssetEventSite, Zo::ILogicalSelectionSource, Zo::IEntityObserver,
+                       Zo::CommonData::IDerivedEntity, Za::DesignCapture::DeriveFeatureEventSite,
+                       VolFieldStateEventSite> {
 public:
     static constexpr TypeInfo kType{
         .name = "ZaVF::VolFieldModel", .guid = "0C14F44F-C8F8-4DBB-A1B7-1E69E3E8A669", .version = 1};
@@ -129,9 +133,20 @@ public:
     bool isUniqueName(const std::wstring& name) const override;
     void onRename(const std::wstring& name) override { setUserName(name); }
 
+    // Derivation, in VolFieldModelDerivation.cpp.
+
     /// The derived-component feature that made this model in a design that derives its component; null otherwise.
-    Zo::PassiveRef<Zo::Entity> owningDeriveFeature() const { return m_owningDeriveFeature; }
-    void owningDeriveFeature(const Zo::PassiveRef<Zo::Entity>& feature);
+    Zo::PassiveRef<Zo::Entity> owningDeriveFeature() const override { return m_owningDeriveFeature; }
+    void owningDeriveFeature(const Zo::PassiveRef<Zo::Entity>& feature) override;
+    /// Makes or updates this model's copy in the deriving design of `owningFeature`, a derived base feature: the
+    /// copy gets this model's name, visibility, references and graph, and a root in the derived component. It has
+    /// no body until the derive has computed (`onDeriveFeatureComputed`), which copies the body. A copy that
+    /// `derivedMap` holds already is updated in place; `transform` and `nodes` are not used.
+    void clone(const Zo::PassiveRef<Zo::Entity>& owningFeature, const RkGeMatrix3d& transform,
+               const std::set<Zo::Geometry::IDesignCaptureNode*>& nodes, DerivedMap& derivedMap) override;
+    /// Once its own derive feature has computed, the copy takes the copy of its source body, or none when the source
+    /// model had none; it listens no longer.
+    void onDeriveFeatureComputed(Za::DesignCapture::DeriveFeatureEvent* event) override;
 
     bool isVisible(const Zo::ObjectPath* /*path*/) const override { return m_isVisible; }
     void visible(bool show) override;
@@ -284,6 +299,12 @@ private:
     explicit VolFieldModel(const Zo::PassiveRef<VolFieldModelsRoot>& root);
     static Zo::StrongRefCreator<VolFieldModel> make(const Zo::PassiveRef<VolFieldModelsRoot>& root,
                                                     const Zo::ObjectPath& bodyPath);
+    /// A model of the root without a body, for a copy in a deriving design.
+    static Zo::StrongRefCreator<VolFieldModel> makeDerived(const Zo::PassiveRef<VolFieldModelsRoot>& root);
+    /// Adds that this model's root, store and references have their copies in those of `derived`.
+    void gatherDerivedDependentMap(const Zo::StrongRef<VolFieldModel>& derived, DerivedMap& map) const;
+    /// Points a copy at the copy of its source body, or at none when its source had none.
+    void handleDeferredDerive();
 
     void setBodyFromPath(const Zo::ObjectPath& bodyPath);
     void createEmptyORUContext();
@@ -309,6 +330,8 @@ private:
     std::string m_ORUStateJSON;
     Zo::StrongRef<OruRefStore> m_ORURefStore;
     RenderingOptions m_renderingOptions;
+    /// Not persisted: the body of a copy's source model, in the source design, as the last clone saw it.
+    Zo::ObjectPath m_deriveSourceBodyPath;
 
     bool m_loading = false;
     /// Set while the model is destroyed, when the design around it may be half gone.

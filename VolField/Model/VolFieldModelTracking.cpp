@@ -5,6 +5,7 @@
 #include "Platform/Host/Body/Body.h"
 #include "Platform/Host/Component/BodyMove.h"
 #include "Platform/Host/Component/BrevantComponent.h"
+#include "Platform/Host/DataModel/Asset.h"
 #include "Platform/Host/DataModel/EntityChange.h"
 #include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
 #include "Platform/Host/DataModel/Segment.h"
@@ -83,10 +84,6 @@ std::uint64_t VolFieldModel::getBoundaryBodyHash() const {
 
 Zo::BBox VolFieldModel::getBoundaryBodyBBox() const {
     return GraphMutators::boundaryBodyBBox(oruModelContext(), getBoundaryBodyObjectPath());
-}
-
-bool VolFieldModel::checkIfUsingBoundaryBody(const Zo::Entity* body) const {
-    return m_boundaryEntity && m_boundaryEntity.get() == body;
 }
 
 std::vector<Zo::Entity*> VolFieldModel::boundaryObjects() const {
@@ -211,6 +208,9 @@ void VolFieldModel::assetFullyInitialized(Zo::AssetEvent* event) {
     m_loading = false;
     subscribeToBoundaryObjects();
     reconnectScene();
+    // A working model that no derive made tells the designs that derive it.
+    if (event->asset()->name() == L"MfgWorkingModel" && !m_owningDeriveFeature)
+        induceDeriveUpdate();
 }
 
 void VolFieldModel::visibilityUpdate(VolFieldStateEvent* /*event*/) {

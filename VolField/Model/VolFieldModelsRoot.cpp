@@ -41,6 +41,17 @@ Zo::StrongRef<VolFieldModelsRoot> VolFieldModelsRoot::ensure(Za::BrevantComponen
     return root;
 }
 
+Zo::StrongRef<VolFieldModelsRoot> VolFieldModelsRoot::ensureDerived(
+    const Zo::StrongRef<Za::BrevantComponent>& component,
+    const std::map<Zo::PassiveRef<Zo::Entity>, Zo::PassiveRef<Zo::Entity>>& derivedMap) const {
+    const auto found = derivedMap.find(const_cast<VolFieldModelsRoot*>(this));
+    Zo::StrongRef<VolFieldModelsRoot> root =
+        found == derivedMap.end() ? ensure(component.get()) : dynamic_cast<VolFieldModelsRoot*>(found->second.get());
+    if (!root)
+        Zo::bugAlertInternal("derivedThis.isNotNull()", "ZaVF::VolFieldModelsRoot::ensureDerived");
+    return root;
+}
+
 bool VolFieldModelsRoot::remove(Za::BrevantComponent* component) {
     return component && component->getClientContainer(modelsContainerKey) &&
            component->removeClientContainer(modelsContainerKey);

@@ -7,6 +7,7 @@
 #include "Platform/Host/Selection/Selection.h"
 #include "VolField/AddIn/VolFieldPersisted.h"
 
+#include <map>
 #include <vector>
 
 namespace Za {
@@ -35,6 +36,12 @@ public:
     /// Takes the component's root away; false when it has none.
     static bool remove(Za::BrevantComponent* component);
     bool remove();
+
+    /// The root of a derived component: the one that `derivedMap` holds as this root's copy, or else the component's
+    /// own, made when it has none.
+    Zo::StrongRef<VolFieldModelsRoot>
+    ensureDerived(const Zo::StrongRef<Za::BrevantComponent>& component,
+                  const std::map<Zo::PassiveRef<Zo::Entity>, Zo::PassiveRef<Zo::Entity>>& derivedMap) const;
 
     /// The component that holds the root; null when the parent is not a component.
     Za::BrevantComponent* getParentComponent() const;

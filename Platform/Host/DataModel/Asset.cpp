@@ -2,6 +2,7 @@
 
 #include "Platform/Host/Base/Uuid.h"
 #include "Platform/Host/DataModel/AssetType.h"
+#include "Platform/Host/DataModel/Document.h"
 
 namespace Zo {
 
@@ -13,6 +14,10 @@ Asset::~Asset() {
     m_queued.clear();
     m_root.reset();
     m_history.clear();
+}
+
+Document* Asset::document() const {
+    return DocumentMgr::get()->documentOf(this);
 }
 
 void Asset::queueForMigrator(const std::string& migrator, Entity* entity) {

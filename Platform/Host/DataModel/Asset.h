@@ -13,6 +13,7 @@
 namespace Zo {
 
 class AssetType;
+class Document;
 
 /// A design: its entities, the root they hang from, and its undo history.
 class Asset {
@@ -25,6 +26,11 @@ public:
     /// The asset's own id, made when it is and kept in its file: reference keys are made from it.
     const std::string& guid() const { return m_guid; }
     void setGuid(std::string guid) { m_guid = std::move(guid); }
+    /// What the user knows the design by: the name of the file it was opened from; empty for a new design.
+    const std::wstring& name() const { return m_name; }
+    void setName(std::wstring name) { m_name = std::move(name); }
+    /// The open document that holds the asset; null while none does.
+    Document* document() const;
     Segment* segment() { return &m_segment; }
     UndoHistory& history() { return m_history; }
     EventSource<TransactionObserver>& transactionEvents() { return m_transactionEvents; }
@@ -50,6 +56,7 @@ public:
 private:
     AssetType* m_type;
     std::string m_guid;
+    std::wstring m_name;
     Segment m_segment{this};
     UndoHistory m_history{*this};
     EventSource<TransactionObserver> m_transactionEvents;

@@ -98,7 +98,7 @@ const JSONNode::Array& requireArray(const JSONNode& node, const std::string& wha
 /// Reads the document into a new asset, in the order that designs promise.
 class Reader final : public LoadContext {
 public:
-    explicit Reader(Archive& archive) : m_archive(archive) {}
+    Reader(Archive& archive, std::wstring name) : m_archive(archive), m_name(std::move(name)) {}
 
     std::unique_ptr<Asset> read(Status& status) {
         std::vector<std::uint8_t> text;
@@ -110,6 +110,8 @@ public:
         checkFormat(*document);
 
         auto asset = std::make_unique<Asset>(assetTypeOf(*document));
+        // Migrators and hooks may ask which design they work in.
+        asset->setName(m_name);
         m_asset = asset.get();
         const std::string guid = requireString((*document)["assetGuid"], "the asset guid");
         if (!uuidFromString(guid))
@@ -266,6 +268,7 @@ private:
     }
 
     Archive& m_archive;
+    std::wstring m_name;
     Asset* m_asset = nullptr;
     unsigned m_assetVersion = 0;
     bool m_older = false;
@@ -280,7 +283,7 @@ std::unique_ptr<Asset> open(const std::filesystem::path& path, Status& status) {
     try {
         Archive archive(path);
         Status migration;
-        auto asset = Reader(archive).read(migration);
+        auto asset = Reader(archive, path.stem().wstring()).read(migration);
         status.append(migration);
         return asset;
     } catch (const std::exception& failure) {

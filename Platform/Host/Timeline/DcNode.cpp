@@ -1,5 +1,6 @@
 #include "Platform/Host/Timeline/DcNode.h"
 
+#include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/DataModel/Managed/ManagedGroupEntity.h"
 #include "Platform/Host/Timeline/DcDependencies.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
@@ -11,6 +12,11 @@ DcNode::DcNode(Zo::PassiveRef<Zo::Entity> nodes) : Persisted(nodes.get()) {}
 DcDesignFragment* DcNode::designFragment() const {
     const auto* nodes = dynamic_cast<const Zo::Managed::ManagedEntity*>(parent());
     return nodes ? dynamic_cast<DcDesignFragment*>(nodes->parent()) : nullptr;
+}
+
+BrevantComponent* DcNode::brevantComponent() const {
+    const DcDesignFragment* fragment = designFragment();
+    return fragment ? dynamic_cast<BrevantComponent*>(fragment->parent()) : nullptr;
 }
 
 void DcNode::markEdited() {

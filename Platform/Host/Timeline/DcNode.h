@@ -4,6 +4,10 @@
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
 #include "Platform/Host/Timeline/IDcSortable.h"
 
+namespace Za {
+class BrevantComponent;
+}
+
 namespace Za::DesignCapture {
 
 class DcDesignFragment;
@@ -20,6 +24,8 @@ public:
 
     /// The fragment whose node list holds this node; null before `postCreation` and after deletion.
     DcDesignFragment* designFragment() const;
+    /// The component whose timeline holds the node; null outside a fragment.
+    BrevantComponent* brevantComponent() const;
 
     /// Asks for this node and all that depend on it to be computed again.
     void markEdited();

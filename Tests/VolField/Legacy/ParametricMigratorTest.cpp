@@ -7,8 +7,12 @@
 #include "Platform/Host/DataModel/Asset.h"
 #include "Platform/Host/DataModel/AssetType.h"
 #include "Platform/Host/DataModel/DesignFile.h"
+#include "Platform/Host/DataModel/Document.h"
+#include "Platform/Host/DataModel/EntityChange.h"
 #include "Platform/Host/Design/DesignAssetType.h"
 #include "Platform/Host/EntityTracking/TrackedEntity.h"
+#include "Platform/Host/Timeline/DcDerivedBaseFeature.h"
+#include "Platform/Host/Timeline/DcDerivedComponentFeature.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Modeller/JVNInterface.h"
 #include "Tests/Platform/Host/Component/Assembly.h"
@@ -198,6 +202,85 @@ TEST_F(ParametricMigration, AContainerWithoutRepresentationsGoes) {
     const Design design(*opened);
     EXPECT_TRUE(featuresOf(design).empty());
     EXPECT_FALSE(design.root->getClientContainer(VolFieldRootEntity::containerName));
+}
+
+/// The fixture of a legacy design that derives the two blocks of a source design, opened for reference as the host
+/// opens what a design refers to. Its derive made a representation on each derived block; the source's own have
+/// since become models, to which the derive's base feature maps the representations.
+class DerivedLegacyDesign : public ParametricMigration {
+protected:
+    DerivedLegacyDesign() : m_sourceAsset(open("Tests/Fixtures/legacy-derived-source.vfd")) {
+        if (m_sourceAsset)
+            m_source.addAsset(*m_sourceAsset);
+        m_source.setOpenedForReference(true);
+    }
+
+    std::vector<Zo::StrongRef<VolFieldModel>> sourceModels() {
+        Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter(*m_sourceAsset).rootComponent();
+        return VolFieldModelsRoot::get(root)->getAllVolFieldModels();
+    }
+
+    std::unique_ptr<Zo::Asset> m_sourceAsset;
+    Zo::Document m_source;
+};
+
+TEST_F(DerivedLegacyDesign, ARepresentationOfADeriveBecomesAModelWithoutAFeatureThatTheDeriveMapsItsSourceTo) {
+    ASSERT_TRUE(m_sourceAsset);
+    const auto opened = open("Tests/Fixtures/legacy-derived.vfd");
+    ASSERT_TRUE(opened);
+    Zo::Document document({opened.get()});
+    const Design design(*opened);
+    const auto features = featuresOf(design);
+    ASSERT_EQ(features.size(), 2u) << "the derive's own two, and no lattice feature";
+    auto* base = dynamic_cast<Za::DesignCapture::DcDerivedBaseFeature*>(features[0]);
+    auto* derive = dynamic_cast<Za::DesignCapture::DcDerivedComponentFeature*>(features[1]);
+    ASSERT_TRUE(base && derive);
+    EXPECT_FALSE(design.root->getClientContainer(VolFieldRootEntity::containerName));
+
+    const auto bodies = design.root->bodies()->allBodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    const auto map = base->source2CurrentDerivedEntityMap();
+    const auto sources = sourceModels();
+    ASSERT_EQ(sources.size(), 2u);
+    std::vector<Zo::StrongRef<VolFieldModel>> models;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(bodies[i]);
+        ASSERT_TRUE(model) << "block " << i;
+        EXPECT_EQ(model->isValid(), "");
+        EXPECT_EQ(model->userName(), L"Derived gyroid " + std::to_wstring(i + 1));
+        EXPECT_EQ(model->owningDeriveFeature().get(), derive);
+        // Both representations are re-pointed, the second as well as the first.
+        ASSERT_TRUE(map.contains(sources[i].get()));
+        EXPECT_EQ(map.at(sources[i].get()).get(), model.get());
+        models.push_back(model);
+    }
+    EXPECT_FALSE(map.contains(VolFieldModelsRoot::get(Design(*m_sourceAsset).root).get()))
+        << "the pair of the legacy container goes";
+    EXPECT_EQ(base->entities(), (std::vector<Zo::Entity*>{bodies[0], bodies[1]})) << "the representations are let go";
+
+    // Derived again, the derive updates the models the migration made, and makes no others.
+    {
+        Zo::Transaction transaction(opened->history());
+        derive->invalidate();
+        transaction.commit();
+    }
+    EXPECT_EQ(derive->computeStatus(), Za::DcServer::eDcComputeOk) << Zo::toUtf8(derive->statusMessage());
+    EXPECT_EQ(VolFieldModelsRoot::get(design.root)->getAllVolFieldModels(), models);
+    for (const auto& model : models)
+        EXPECT_EQ(model->isValid(), "");
+}
+
+TEST_F(DerivedLegacyDesign, InAWorkingModelARepresentationOfADeriveGetsNoModel) {
+    ASSERT_TRUE(m_sourceAsset);
+    const auto file = m_folder / "MfgWorkingModel.vfd";
+    std::filesystem::copy_file("Tests/Fixtures/legacy-derived.vfd", file);
+    const auto opened = open(file);
+    ASSERT_TRUE(opened);
+    const Design design(*opened);
+    EXPECT_FALSE(VolFieldModelsRoot::get(design.root)) << "no model for either";
+    EXPECT_EQ(featuresOf(design).size(), 2u);
+    EXPECT_FALSE(design.root->getClientContainer(VolFieldRootEntity::containerName))
+        << "what they held lives on in the source";
 }
 
 } // namespace
