@@ -31,6 +31,9 @@ void VolFieldDeleteModelRequest::onExecute(Zo::Status& status) {
         if (root->getVolFieldModelCount() == 1) {
             if (!root->remove())
                 return report.fail(L"Failed to delete parent models.");
+            // The root out of its component still holds the model, which would read as in the design and stay
+            // drawn: it leaves the root too.
+            model->removeFromParent();
         } else if (!model->removeFromParent()) {
             return report.fail(L"Failed to delete model.");
         }
