@@ -1,6 +1,8 @@
 // Writes a design of the earlier format, as that program stored it: a block of 30 x 20 x 10 mm and its legacy
 // container with one representation, a gyroid of 6 mm cells at density 0.35, naming the block through a tracked
-// resource and its cell through a formula resource. `build/bin/MakeLegacyLattice Tests/Fixtures/legacy-lattice.vfd`.
+// resource and its cell through a formula resource. `build/bin/MakeLegacyLattice Tests/Fixtures/legacy-lattice.vfd`;
+// with `--direct`, the design is modelled directly, without timelines:
+// `build/bin/MakeLegacyLattice --direct Tests/Fixtures/legacy-lattice-direct.vfd`.
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/Body/Body.h"
 #include "Platform/Host/Component/BrevantComponent.h"
@@ -53,12 +55,14 @@ std::string readEntry(zip_t* zip) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: MakeLegacyLattice OUT.vfd\n");
+    const bool direct = argc == 3 && std::string(argv[1]) == "--direct";
+    if (argc != 2 && !direct) {
+        std::fprintf(stderr, "usage: MakeLegacyLattice [--direct] OUT.vfd\n");
         return 2;
     }
+    const char* out = argv[argc - 1];
     Zo::Asset asset(Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()));
-    Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter::makeRoot(asset, L"Root");
+    Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter::makeRoot(asset, L"Root", !direct);
     Zo::BREP::Body* body =
         Zo::BREP::Body::make(*root->bodies(), Zo::JVNInterface::createBlock({0, 0, 0}, {30, 20, 10}), L"Block");
 
@@ -83,13 +87,13 @@ int main(int argc, char** argv) {
     container->addChild(vrep);
     root->addClientContainer(VolFieldRootEntity::containerName, container);
 
-    if (const Zo::Status saved = Zo::DesignFile::save(asset, argv[1]); !saved.isOk()) {
-        std::fprintf(stderr, "could not save %s\n", argv[1]);
+    if (const Zo::Status saved = Zo::DesignFile::save(asset, out); !saved.isOk()) {
+        std::fprintf(stderr, "could not save %s\n", out);
         return 1;
     }
     // The earlier program stored these classes at older versions, and its designs at the asset type's first one.
     int error = 0;
-    zip_t* zip = zip_open(argv[1], 0, &error);
+    zip_t* zip = zip_open(out, 0, &error);
     nlohmann::json document = nlohmann::json::parse(zip ? readEntry(zip) : std::string("{}"));
     document["assetVersion"] = 0;
     for (auto& metaType : document["metaTypes"])
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
     zip_source_t* source = zip ? zip_source_buffer(zip, text.data(), text.size(), 0) : nullptr;
     if (!source || zip_file_add(zip, Zo::DesignFile::kDocumentEntry, source, ZIP_FL_OVERWRITE) < 0 ||
         zip_close(zip) != 0) {
-        std::fprintf(stderr, "could not write %s\n", argv[1]);
+        std::fprintf(stderr, "could not write %s\n", out);
         return 1;
     }
     return 0;
