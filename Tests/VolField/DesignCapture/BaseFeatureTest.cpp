@@ -236,6 +236,11 @@ TEST_F(BaseFeature, SavedAndOpenedADesignKeepsItsEnvironmentModelsAndFeatures) {
     auto* base = dynamic_cast<DcVolFieldBaseFeature*>(features[0].get());
     ASSERT_TRUE(base);
     EXPECT_EQ(base->computeStatus(), eDcComputeOk);
+    // Stored under its own type, which modules that know it only by name reach through its registration.
+    EXPECT_NE(readDocument(path("converted.vfd")).find(DcVolFieldBaseFeature::kType.guid), std::string::npos);
+    const auto queryByName = Zo::InterfaceRegister::find("ZaVF::DesignCapture::DcVolFieldBaseFeature");
+    ASSERT_TRUE(queryByName);
+    EXPECT_TRUE(queryByName(base, DesignCapture::DcVolFieldCreateModelBase::interfaceId(), nullptr, false));
     request([&] { parts.bracket->fragment()->moveTimelineEnd(0); }, opened.get());
     EXPECT_FALSE(modelOf(parts.body));
     request([&] { parts.bracket->fragment()->moveTimelineEnd(2); }, opened.get());

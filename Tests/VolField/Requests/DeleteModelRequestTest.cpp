@@ -80,13 +80,21 @@ TEST_F(DeleteModel, TheRequestSkipsNullsAndCountsEachRootAnew) {
     EXPECT_FALSE(VolFieldModelsRoot::get(view().bracket)) << "the last one took the root along";
 }
 
-TEST_F(DeleteModel, TheRequestStopsAtAModelOutsideAnyRoot) {
+TEST_F(DeleteModel, TheRequestStopsAtTheFirstModelThatCannotGo) {
     request([&] { m_solid->removeFromParent(); });
-    const Zo::Status status = deleteAtOnce({m_solid.get(), m_mesh.get()});
+    Zo::Status status = deleteAtOnce({m_solid.get(), m_mesh.get()});
     ASSERT_EQ(status.entries().size(), 2u) << Zo::toUtf8(status.toString());
-    EXPECT_EQ(status.entries()[0].text, L"Failed to delete model.");
+    EXPECT_EQ(status.entries()[0].text, L"Failed to delete model.") << "a model outside any root";
     EXPECT_EQ(status.entries()[1].text, L"[Delete Model Request]");
     EXPECT_EQ(modelOf(view().meshBody), m_mesh) << "the models after it stay";
+
+    // The last model of a root that its component no longer holds.
+    request([&] { VolFieldModelsRoot::remove(view().bracket); });
+    status = deleteAtOnce({m_mesh.get()});
+    ASSERT_EQ(status.entries().size(), 2u) << Zo::toUtf8(status.toString());
+    EXPECT_EQ(status.entries()[0].text, L"Failed to delete parent models.");
+    EXPECT_EQ(status.entries()[1].text, L"[Delete Model Request]");
+    EXPECT_TRUE(m_mesh->getParentModelsRoot()) << "left as it was";
 }
 
 class DeleteTimelineModel : public LatticeFeature {};
