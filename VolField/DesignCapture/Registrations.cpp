@@ -1,5 +1,6 @@
 // The timeline classes of the add-in, made known when the add-in loads.
 #include "Platform/Host/DataModel/Register.h"
+#include "VolField/DesignCapture/DcVolFieldBaseFeature.h"
 #include "VolField/DesignCapture/DcVolFieldCreateLattice.h"
 #include "VolField/DesignCapture/DcVolFieldCustomModel.h"
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
@@ -15,6 +16,7 @@ const Zo::Register<DcVolFieldWorkerBase> workerBase;
 const Zo::Register<DcVolFieldCreateModelBase> createModelBase;
 const Zo::Register<DcVolFieldCreateLattice> createLattice;
 const Zo::Register<DcVolFieldCustomModel> customModel;
+const Zo::Register<DcVolFieldBaseFeature> baseFeature;
 const Zo::Register<DcVolFieldBaseModelDesc> baseModelDesc;
 const Zo::Register<DcVolFieldDensityAlongCurveDesc> densityAlongCurveDesc;
 const Zo::Register<DcVolFieldDensityOffsetDesc> densityOffsetDesc;

@@ -1,6 +1,7 @@
 // The migrator that opens designs of the earlier format: each volumetric representation becomes a model, built by
 // the lattice worker and recorded as a lattice feature, and the legacy containers go once nothing is lost.
 #include "Platform/Host/Base/Alert.h"
+#include "Platform/Host/Component/BrevantAssetAdapter.h"
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/Component/ComponentAssetAdapter.h"
 #include "Platform/Host/DataModel/Asset.h"
@@ -241,10 +242,11 @@ void VolFieldDirectToParametricMigratorHelper::migrate(Zo::Asset& asset) {
     }
     std::ranges::sort(records, {}, [](const MigrationRecord& record) { return record.vrep->id(); });
 
-    // Building, in the order the representations were made. A design with a timeline records each as a feature;
-    // one owned by a derive feature is the derived design's own, and gets no feature. Designs that only hold what
-    // other designs are derived into keep no copies of their own.
-    const bool designKeepsATimeline = Zo::Comp::ComponentAssetAdapter(asset).rootComponent() != nullptr;
+    // Building, in the order the representations were made. A design with a timeline records each as a feature; a
+    // design modelled directly keeps none, and one owned by a derive feature is the derived design's own. Designs
+    // that only hold what other designs are derived into keep no copies of their own.
+    const auto adapter = Za::BrevantAssetAdapter::queryAdapter(&asset);
+    const bool designKeepsATimeline = adapter && !adapter->isInDirectModelingEnvironment();
     const bool specialAsset = asset.name() == L"MfgWorkingModel" || asset.name() == L"AggregationAsset";
     for (MigrationRecord& record : records) {
         const bool owned = bool(record.vrep->m_owningDeriveFeature);

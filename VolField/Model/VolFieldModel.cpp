@@ -9,6 +9,7 @@
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/Model/OccurrencePathMember.h"
+#include "VolField/Model/VolFieldDirectToParametricUtil.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
 #include "VolField/OruInterop/ComponentOfPath.h"
 #include "VolField/Selection/VolFieldLogicalSelections.h"
@@ -30,12 +31,14 @@ Za::BrevantComponent* getParentComponentOfBody(const Zo::Entity* body) {
 } // namespace
 
 VolFieldModel::VolFieldModel(const Zo::PassiveRef<VolFieldModelsRoot>& root) : Persisted(root.get()) {
+    ensureDirectToParametricListener();
     VolFieldStateEventSource::get()->subscribe(this);
     m_creationIndex = root->incrementCreationIndex();
     m_ORURefStore = OruRefStore::make(Zo::PassiveRef<Zo::Entity>(this));
 }
 
 VolFieldModel::VolFieldModel(Zo::Segment* segment, Zo::EntityId id) : Persisted(segment, id) {
+    ensureDirectToParametricListener();
     VolFieldStateEventSource::get()->subscribe(this);
 }
 

@@ -14,6 +14,7 @@
 #include "Platform/Host/DataModel/AssetEvent.h"
 #include "Platform/Host/DataModel/DataModelCallback.h"
 #include "Platform/Host/DataModel/EntityObserver.h"
+#include "Platform/Host/DataModel/IDeletable.h"
 #include "Platform/Host/DataModel/IRenameTarget.h"
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
 #include "Platform/Host/Scene/INodeSource.h"
@@ -70,7 +71,7 @@ class VolFieldModel final
                        Zo::CommonData::IVisibilityToggle, Zo::DataModel::IRenameTarget, Zo::Scene::INodeSource,
                        Zo::AssetEventSite, Zo::ILogicalSelectionSource, Zo::IEntityObserver,
                        Zo::CommonData::IDerivedEntity, Za::DesignCapture::DeriveFeatureEventSite,
-                       VolFieldStateEventSite> {
+                       VolFieldStateEventSite, Zo::DataModel::IDeletable> {
 public:
     static constexpr TypeInfo kType{
         .name = "ZaVF::VolFieldModel", .guid = "0C14F44F-C8F8-4DBB-A1B7-1E69E3E8A669", .version = 1};
@@ -157,6 +158,14 @@ public:
 
     /// A `VolFieldModelSelection` of the model.
     Zo::StrongRef<Zo::LogicalSelection> onCreateLogicalSelection(const Zo::ObjectPath& path) override;
+
+    // Deletion, in VolFieldModelDeletion.cpp.
+
+    /// True for a path that ends in this model.
+    bool onCanDelete(const Zo::ObjectPath& path) override;
+    /// In a design modelled directly, a `VolFieldDeleteModelRequest` of the model; in one with a timeline, the
+    /// deletion of the feature that created the model, and null when no feature did.
+    Zo::Request* onProvideDeleteRequest(const Zo::ObjectPath& path) override;
 
     // The kernel state.
 

@@ -2,21 +2,31 @@
 
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
 #include "Platform/Host/Component/ComponentInstance.h"
+#include "Platform/Host/DataModel/EntityChange.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 
 #include <algorithm>
 
 namespace Za {
 
-Zo::StrongRef<BrevantComponent> BrevantComponent::make(Zo::Segment* segment, std::wstring name) {
+Zo::StrongRef<BrevantComponent> BrevantComponent::make(Zo::Segment* segment, std::wstring name, bool timeline) {
     Zo::StrongRef<BrevantComponent> component = new BrevantComponent(segment);
     component->m_name = std::move(name);
     component->makeCollections();
-    component->m_fragment = DesignCapture::DcDesignFragment::make(component.get());
+    if (timeline)
+        component->m_fragment = DesignCapture::DcDesignFragment::make(component.get());
     return component;
 }
 
 DesignCapture::DcDesignFragment* BrevantComponent::fragment() const {
+    return m_fragment.get();
+}
+
+DesignCapture::DcDesignFragment* BrevantComponent::makeFragment() {
+    if (!m_fragment) {
+        const Zo::EntityChange change(this, Zo::DataChange::eStructureChange);
+        m_fragment = DesignCapture::DcDesignFragment::make(this);
+    }
     return m_fragment.get();
 }
 

@@ -18,8 +18,9 @@ public:
     static constexpr TypeInfo kType{.name = "Za::BrevantComponent", .guid = "B5E08D3F-7A21-4C9E-8F64-2D1A6C3B9E70"};
     using Persisted::Persisted;
 
-    /// A new component of the design, with empty collections and no occurrence yet.
-    static Zo::StrongRef<BrevantComponent> make(Zo::Segment* segment, std::wstring name);
+    /// A new component of the design, with empty collections and no occurrence yet. Without `timeline` the component
+    /// is modelled directly: it keeps no history until it is converted (`BrevantAssetAdapter::convertToParametric`).
+    static Zo::StrongRef<BrevantComponent> make(Zo::Segment* segment, std::wstring name, bool timeline = true);
 
     const std::wstring& userName() const { return m_name; }
 
@@ -38,8 +39,10 @@ public:
     /// which would limit the walk to components of this design, is not used: a design here holds all it places.
     std::vector<BrevantComponent*> getAllChildComponents(bool onlyLocal = false) const;
 
-    /// The component's timeline.
+    /// The component's timeline; null while the component is modelled directly.
     DesignCapture::DcDesignFragment* fragment() const;
+    /// Gives a component that is modelled directly an empty timeline, as one change; the one it has otherwise.
+    DesignCapture::DcDesignFragment* makeFragment();
 
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 

@@ -8,10 +8,11 @@
 
 namespace Zo::Comp {
 
-Za::BrevantComponent* ComponentAssetAdapter::makeRoot(Asset& asset, std::wstring name) {
-    auto component = Za::BrevantComponent::make(asset.segment(), std::move(name));
+Za::BrevantComponent* ComponentAssetAdapter::makeRoot(Asset& asset, std::wstring name, bool timeline) {
+    auto component = Za::BrevantComponent::make(asset.segment(), std::move(name), timeline);
     asset.setRoot(ComponentInstance::makeRoot(*component));
-    Za::DesignCapture::DcUtility::setRootFragment(*component->fragment());
+    if (timeline)
+        Za::DesignCapture::DcUtility::setRootFragment(*component->fragment());
     return component.get();
 }
 

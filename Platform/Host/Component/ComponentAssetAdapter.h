@@ -18,8 +18,9 @@ class ComponentAssetAdapter {
 public:
     explicit ComponentAssetAdapter(Asset& asset) : m_asset(&asset) {}
 
-    /// Gives an asset without a root a root component named `name` and its root occurrence.
-    static Za::BrevantComponent* makeRoot(Asset& asset, std::wstring name);
+    /// Gives an asset without a root a root component named `name` and its root occurrence. Without `timeline` the
+    /// design is modelled directly (`Za::BrevantComponent::make`).
+    static Za::BrevantComponent* makeRoot(Asset& asset, std::wstring name, bool timeline = true);
 
     /// Null when the asset's root is not an occurrence.
     ComponentInstance* rootComponentInstance() const;

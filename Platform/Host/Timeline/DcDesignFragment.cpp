@@ -83,6 +83,10 @@ void DcDesignFragment::onPostChange(unsigned transact, unsigned /*types*/, Zo::D
 void DcDesignFragment::insertAtEnd(DcFeature& feature) {
     if (indexOf(feature) < m_features.m_all.size())
         return;
+    if (m_holding) {
+        m_waiting.emplace_back(&feature);
+        return;
+    }
     if (m_computing) {
         // What the compute made is in the design already: the feature stands as computed.
         m_features.m_all.insert(m_features.m_all.begin() + static_cast<std::ptrdiff_t>(indexOf(*m_computing)),
@@ -120,6 +124,24 @@ std::size_t DcDesignFragment::firstIndexWithRepresented(const DcFeature& feature
 void DcDesignFragment::recompute() {
     m_recomputePending = false;
     run(m_end);
+}
+
+void DcDesignFragment::holdNewFeatures() {
+    m_holding = true;
+}
+
+void DcDesignFragment::admit(const std::vector<Zo::StrongRef<DcFeature>>& features) {
+    m_holding = false;
+    const std::vector<Zo::StrongRef<DcFeature>> waiting = std::exchange(m_waiting, {});
+    const auto isWaiting = [&](const DcFeature* feature) {
+        return std::ranges::any_of(waiting, [&](const auto& each) { return each.get() == feature; });
+    };
+    for (const auto& feature : features)
+        if (feature && isWaiting(feature.get()))
+            insertAtEnd(*feature);
+    for (const auto& feature : waiting)
+        if (indexOf(*feature) == m_features.m_all.size())
+            removeWithOwnedData(*feature);
 }
 
 void DcDesignFragment::initializeMemberSet(unsigned /*version*/, Zo::MemberSet* set) {

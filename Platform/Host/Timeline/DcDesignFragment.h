@@ -81,6 +81,13 @@ public:
     /// Computes the marked features before the end, as the end of a transaction does; for asset migrators.
     void recompute();
 
+    /// For the conversion of a component that was modelled directly: from here on, the features made in the fragment
+    /// wait outside the timeline.
+    void holdNewFeatures();
+    /// Ends the wait: the waiting features that are given join the timeline in that order, to compute before the
+    /// transaction ends, and the others leave the fragment with the data nodes that only they own.
+    void admit(const std::vector<Zo::StrongRef<DcFeature>>& features);
+
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 
 private:
@@ -107,6 +114,8 @@ private:
     /// Has the timeline run before the transaction ends.
     void scheduleRecompute();
     void insertAtEnd(DcFeature& feature);
+    /// Takes a feature that is out of the timeline, or being deleted, out of the fragment with its own data nodes.
+    void removeWithOwnedData(DcFeature& feature);
     /// The first place of the feature and of those shown as part of it.
     std::size_t firstIndexWithRepresented(const DcFeature& feature) const;
 
@@ -150,6 +159,9 @@ private:
     std::vector<Zo::PassiveRef<DcFeature>> m_touchedNow;
     /// The feature that computes at present, before which the features that its compute makes join.
     DcFeature* m_computing = nullptr;
+    /// While set, new features wait in `m_waiting` instead of joining the timeline.
+    bool m_holding = false;
+    std::vector<Zo::StrongRef<DcFeature>> m_waiting;
 };
 
 } // namespace Za::DesignCapture

@@ -209,17 +209,21 @@ void DcDesignFragment::deleteFeature(DcFeature& feature) {
         if (!gone.contains(later) && indexOf(*later) > index && marking.touched(*later))
             later->m_edited = true;
 
-    const std::vector<Zo::StrongRef<Zo::Managed::ManagedEntity>> nodes = m_nodes->children();
-    for (const auto& each : deleted) {
-        for (const auto& node : nodes)
-            if (auto* data = dynamic_cast<DcData*>(node.get())) {
-                const bool owned = std::erase(data->m_parentFeatures, Zo::PassiveRef<DcFeature>(each.get())) > 0;
-                if (owned && data->m_parentFeatures.empty())
-                    removeNode(data);
-            }
-        removeNode(each.get());
-    }
+    for (const auto& each : deleted)
+        removeWithOwnedData(*each);
     scheduleRecompute();
+}
+
+void DcDesignFragment::removeWithOwnedData(DcFeature& feature) {
+    const Zo::StrongRef<DcFeature> held(&feature);
+    const std::vector<Zo::StrongRef<Zo::Managed::ManagedEntity>> nodes = m_nodes->children();
+    for (const auto& node : nodes)
+        if (auto* data = dynamic_cast<DcData*>(node.get())) {
+            const bool owned = std::erase(data->m_parentFeatures, Zo::PassiveRef<DcFeature>(&feature)) > 0;
+            if (owned && data->m_parentFeatures.empty())
+                removeNode(data);
+        }
+    removeNode(&feature);
 }
 
 void DcDesignFragment::rollBackFrom(std::size_t index) {

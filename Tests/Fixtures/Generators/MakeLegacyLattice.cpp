@@ -2,6 +2,9 @@
 // container with one representation, a gyroid of 6 mm cells at density 0.35, naming the block through a tracked
 // resource and its cell through a formula resource. `build/bin/MakeLegacyLattice Tests/Fixtures/legacy-lattice.vfd`.
 //
+// With `--direct`, the design is modelled directly, without timelines:
+// `build/bin/MakeLegacyLattice --direct Tests/Fixtures/legacy-lattice-direct.vfd`.
+//
 // With `--derived SOURCE.vfd`, the design derives the root of a source design that holds two blocks, each with a
 // model of the same gyroid, and the derive made the legacy representations: one gyroid for each derived block, owned by
 // the derive feature, whose base feature maps each source model to its representation and the source's models root to
@@ -126,9 +129,9 @@ bool saveAsLegacy(Zo::Asset& asset, const char* path) {
     return true;
 }
 
-int makeLattice(const char* out) {
+int makeLattice(const char* out, bool direct) {
     Zo::Asset asset(Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()));
-    Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter::makeRoot(asset, L"Root");
+    Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter::makeRoot(asset, L"Root", !direct);
     Zo::BREP::Body* body =
         Zo::BREP::Body::make(*root->bodies(), Zo::JVNInterface::createBlock({0, 0, 0}, {30, 20, 10}), L"Block");
 
@@ -226,9 +229,12 @@ int makeDerived(const char* sourceOut, const char* out) {
 
 int main(int argc, char** argv) {
     if (argc == 2)
-        return makeLattice(argv[1]);
+        return makeLattice(argv[1], false);
+    if (argc == 3 && std::strcmp(argv[1], "--direct") == 0)
+        return makeLattice(argv[2], true);
     if (argc == 4 && std::strcmp(argv[1], "--derived") == 0)
         return makeDerived(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: MakeLegacyLattice OUT.vfd\n       MakeLegacyLattice --derived SOURCE.vfd OUT.vfd\n");
+    std::fprintf(stderr, "usage: MakeLegacyLattice [--direct] OUT.vfd\n       MakeLegacyLattice --derived SOURCE.vfd "
+                         "OUT.vfd\n");
     return 2;
 }

@@ -13,6 +13,8 @@ namespace Test {
 
 class LatticeFeature : public Assembly {
 protected:
+    explicit LatticeFeature(bool timeline = true) : Assembly(timeline) {}
+
     /// Runs `work` as one request on `asset`, this test's by default.
     static void request(const std::function<void()>& work, Zo::Asset* asset);
     void request(const std::function<void()>& work) { request(work, &asset()); }

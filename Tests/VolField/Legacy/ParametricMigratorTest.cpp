@@ -2,6 +2,7 @@
 #include "Platform/Host/Base/AddInMgr.h"
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/Body/Body.h"
+#include "Platform/Host/Component/BrevantAssetAdapter.h"
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/Component/ComponentAssetAdapter.h"
 #include "Platform/Host/DataModel/Asset.h"
@@ -281,6 +282,42 @@ TEST_F(DerivedLegacyDesign, InAWorkingModelARepresentationOfADeriveGetsNoModel) 
     EXPECT_EQ(featuresOf(design).size(), 2u);
     EXPECT_FALSE(design.root->getClientContainer(VolFieldRootEntity::containerName))
         << "what they held lives on in the source";
+}
+
+TEST_F(ParametricMigration, TheFixturesOpenWithAFeatureOnlyWhereTheDesignKeepsATimeline) {
+    struct Case {
+        const char* file;
+        bool direct;
+    };
+    for (const Case& fixture :
+         {Case{"Tests/Fixtures/legacy-lattice.vfd", false}, Case{"Tests/Fixtures/legacy-lattice-direct.vfd", true}}) {
+        SCOPED_TRACE(fixture.file);
+        auto opened = open(fixture.file);
+        ASSERT_TRUE(opened);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "opened" : "saved and opened again");
+            const Design design(*opened);
+            ASSERT_TRUE(design.body);
+            EXPECT_EQ(Za::BrevantAssetAdapter::queryAdapter(opened.get())->isInDirectModelingEnvironment(),
+                      fixture.direct);
+            const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(design.body);
+            ASSERT_TRUE(model);
+            EXPECT_EQ(model->userName(), L"Gyroid");
+            EXPECT_EQ(model->isValid(), "");
+            EXPECT_EQ(model->getModelType(), VolFieldModelType::Lattice);
+            EXPECT_FALSE(design.root->getClientContainer(VolFieldRootEntity::containerName));
+            if (fixture.direct) {
+                EXPECT_FALSE(design.root->fragment()) << "no timeline, so no feature";
+            } else {
+                ASSERT_EQ(featuresOf(design).size(), 1u);
+                EXPECT_TRUE(dynamic_cast<ZaVF::DesignCapture::DcVolFieldCreateLattice*>(featuresOf(design)[0]));
+            }
+            const auto again = m_folder / "again.vfd";
+            ASSERT_TRUE(Zo::DesignFile::save(*opened, again).isOk());
+            opened = open(again);
+            ASSERT_TRUE(opened);
+        }
+    }
 }
 
 } // namespace

@@ -57,13 +57,13 @@ std::map<std::string, std::string> byteEntriesOf(const std::filesystem::path& pa
     return entries;
 }
 
-Assembly::Assembly() {
-    build(asset());
+Assembly::Assembly(bool timeline) {
+    build(asset(), timeline);
 }
 
-void Assembly::build(Zo::Asset& asset) {
-    Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter::makeRoot(asset, L"Root");
-    auto bracket = Za::BrevantComponent::make(asset.segment(), L"Bracket");
+void Assembly::build(Zo::Asset& asset, bool timeline) {
+    Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter::makeRoot(asset, L"Root", timeline);
+    auto bracket = Za::BrevantComponent::make(asset.segment(), L"Bracket", timeline);
     root->componentBaseInstances()->add(bracket.get(), placement());
 
     auto solid = Zo::JVNInterface::createBlock(0, 10);

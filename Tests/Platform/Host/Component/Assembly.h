@@ -22,9 +22,10 @@ std::map<std::string, std::string> byteEntriesOf(const std::filesystem::path& pa
 
 class Assembly : public DesignTest {
 public:
-    Assembly();
+    /// Without `timeline`, the design is modelled directly: no component keeps a timeline.
+    explicit Assembly(bool timeline = true);
     /// Builds the same design into an asset that has no root yet.
-    static void build(Zo::Asset& asset);
+    static void build(Zo::Asset& asset, bool timeline = true);
 
     /// Turned a quarter about z, then moved by (10, 20, 30).
     static RkGeMatrix3d placement() {
