@@ -6,7 +6,9 @@
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/Body/Body.h"
 #include "Platform/Host/Browser/PersistBrowserRoot.h"
+#include "Platform/Host/Component/BrevantAssetAdapter.h"
 #include "Platform/Host/Component/BrevantComponent.h"
+#include "Platform/Host/DataModel/IDeletable.h"
 #include "Platform/Host/MeshBody/MeshBody.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcParameter.h"
@@ -162,17 +164,49 @@ std::string whatToChangeFor(const std::string& code, const DesignBody& body) {
     return {};
 }
 
-/// Runs the worker as a dialog's OK does: a worker request that records a timeline feature, which the timeline
-/// computes before the request ends. The feature, or null having told the user why.
-DcFeature* recordFeature(Session& session, VolFieldWorkerBase* worker, const std::string& what) {
+/// Whether the design is modelled directly, without a timeline: there each modelling step changes it at once.
+bool modelledDirectly(Session& session) {
+    const auto adapter = Za::BrevantAssetAdapter::queryAdapter(&session.design());
+    return adapter && adapter->isInDirectModelingEnvironment();
+}
+
+/// Where a step's result line says that the step went: the number of its feature, or nothing in a design modelled
+/// directly.
+std::string featureNumber(Session& session) {
+    return modelledDirectly(session) ? "" : ", feature " + std::to_string(volumetricFeatures(session).size());
+}
+
+/// What running a worker left: whether it worked and, in a design with a timeline, the feature it recorded.
+struct Ran {
+    bool ok = false;
+    DcFeature* feature = nullptr;
+};
+
+/// Runs the worker as a dialog's OK does. In a design with a timeline, a worker request records a feature, which the
+/// timeline computes before the request ends. In a design modelled directly, the request runs the worker at once, and
+/// `ranDirectly` reads its results. Not `ok` having told the user why.
+Ran runWorker(Session& session, VolFieldWorkerBase* worker, const std::string& what,
+              const std::function<void(const VolFieldWorkerBase&)>& ranDirectly = {}) {
+    const bool direct = modelledDirectly(session);
     Zo::Status status;
-    auto* request = VolFieldWorkerRequest::make(&session.design(), true, worker);
+    auto* request = VolFieldWorkerRequest::make(&session.design(), !direct, worker);
     Zo::RequestProcessor::processChangeRequest(request, false, status);
     DcFeature* feature = request->getCreatedFeature();
+    if (direct && !status.isError() && ranDirectly)
+        ranDirectly(*request->worker());
     request->destroy();
+    if (direct) {
+        if (status.isError()) {
+            session.message("the " + what + " failed: " + Session::textOf(status));
+            return {};
+        }
+        if (status.isWarning())
+            session.message("warning: " + Session::textOf(status));
+        return {.ok = true};
+    }
     if (!feature) {
         session.message("the " + what + " was not made. " + Session::textOf(status));
-        return nullptr;
+        return {};
     }
     if (feature->computeStatus() == Za::DcServer::eDcComputeFailed) {
         // The feature keeps the messages of its codes.
@@ -182,11 +216,11 @@ DcFeature* recordFeature(Session& session, VolFieldWorkerBase* worker, const std
                         (taken ? " Change the lattice that is there with 'set N.NAME=VALUE', or give another body with "
                                  "--body."
                                : ""));
-        return nullptr;
+        return {};
     }
     if (feature->computeStatus() == Za::DcServer::eDcComputeWarning)
         session.message("warning: " + Session::textOf(feature->statusMessage()));
-    return feature;
+    return {.ok = true, .feature = feature};
 }
 
 /// The body whose model a step changes: the one named, or the first that has a model; null having told the user.
@@ -299,7 +333,7 @@ public:
                      .interpolationMethod = 2, .curveParameterType = 1, .position = 1.0, .value = *number(m_to)}});
         }
 
-        if (!recordFeature(session, worker.release(), "lattice on '" + body->name + "'"))
+        if (!runWorker(session, worker.release(), "lattice on '" + body->name + "'").ok)
             return false;
         const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(body->body);
         if (const std::string code = model ? model->isValid() : std::string(ErrorCode::VolumetricModelNotFound);
@@ -311,8 +345,8 @@ public:
         const std::string cell = !m_formula.empty() ? "formula" : !m_cellBody.empty() ? "'" + m_cellBody + "'" : m_cell;
         const std::string density =
             m_along.empty() ? "at density " + m_density : "at density " + m_from + " to " + m_to + " along " + m_along;
-        session.result("lattice: " + cell + " cells of " + m_size + " mm " + density + " in '" + body->name +
-                       "', feature " + std::to_string(volumetricFeatures(session).size()));
+        session.result("lattice: " + cell + " cells of " + m_size + " mm " + density + " in '" + body->name + "'" +
+                       featureNumber(session));
         return true;
     }
 
@@ -431,12 +465,12 @@ public:
                                   DensityOffsetDesc::TextureClearance, false, true, geometry));
         }
 
-        if (!recordFeature(session, worker.release(), "texture on '" + body->name + "'"))
+        if (!runWorker(session, worker.release(), "texture on '" + body->name + "'").ok)
             return false;
         session.result("texture: " + m_pattern + " " + m_depth + " mm deep in cells of " + m_size + " mm on " +
                        std::to_string(faces->size()) + (faces->size() == 1 ? " face" : " faces") + " of '" +
                        body->name + "'" + (m_clear.empty() ? "" : ", clear of " + m_clear + " by " + m_clearance) +
-                       ", feature " + std::to_string(volumetricFeatures(session).size()));
+                       featureNumber(session));
         return true;
     }
 
@@ -497,14 +531,20 @@ public:
 
         const auto start = std::chrono::steady_clock::now();
         session.beginProgress("meshing '" + body->name + "'");
-        auto* feature = dynamic_cast<DesignCapture::DcVolFieldModelToMesh*>(
-            recordFeature(session, worker.release(), "mesh of '" + body->name + "'"));
+        Zo::StrongRef<Zo::Managed::ManagedEntity> madeDirectly;
+        const Ran ran =
+            runWorker(session, worker.release(), "mesh of '" + body->name + "'", [&](const VolFieldWorkerBase& done) {
+                if (const auto* mesher = dynamic_cast<const VolFieldModelToMeshWorker*>(&done))
+                    madeDirectly = mesher->getCreatedMeshBody();
+            });
         session.endProgress();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!feature)
+        if (!ran.ok)
             return false;
         Zo::Status status;
-        const auto* mesh = dynamic_cast<const ZaMesh::MREP::MeshBody*>(feature->getCreatedMeshBodyPath(status).leaf());
+        const auto* feature = dynamic_cast<const DesignCapture::DcVolFieldModelToMesh*>(ran.feature);
+        const auto* mesh = dynamic_cast<const ZaMesh::MREP::MeshBody*>(
+            feature ? feature->getCreatedMeshBodyPath(status).leaf() : madeDirectly.get());
         if (!mesh) {
             session.message("the mesh of '" + body->name + "' made no body. " + Session::textOf(status));
             return false;
@@ -582,11 +622,10 @@ public:
                                      faces);
         std::unique_ptr<VolFieldModifyModelWorker> worker(VolFieldModifyModelWorker::make());
         worker->set(VolFieldModel::getVolFieldModelForBody(body->body)->getModelObjectPath(), desc);
-        if (!recordFeature(session, worker.release(), "offset of '" + body->name + "'"))
+        if (!runWorker(session, worker.release(), "offset of '" + body->name + "'").ok)
             return false;
         session.result("offset: density " + shortNumber(m_density) + " within " + shortNumber(m_thickness) + " mm of " +
-                       m_near + (m_lower ? ", lowering" : "") + " in '" + body->name + "', feature " +
-                       std::to_string(volumetricFeatures(session).size()));
+                       m_near + (m_lower ? ", lowering" : "") + " in '" + body->name + "'" + featureNumber(session));
         return true;
     }
 
@@ -612,6 +651,16 @@ public:
         const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(body->body);
         // Out of its root, the model no longer numbers its name.
         const std::string name = Zo::toUtf8(model->userName());
+        if (modelledDirectly(session)) {
+            // Without a timeline to record its removal, the model is deleted as the user deletes it.
+            Zo::Status status;
+            if (!Zo::DataModel::deleteEntity(model->getModelObjectPath(), status)) {
+                session.message("the model of '" + body->name + "' was not removed. " + Session::textOf(status));
+                return false;
+            }
+            session.result("remove: " + name + " of '" + body->name + "'");
+            return true;
+        }
         Zo::StrongRef<DesignCapture::DcVolFieldRemoveModel> feature;
         session.runRequest([&](Zo::Status&) {
             feature = DesignCapture::DcVolFieldRemoveModel::make(session.rootComponent().fragment(), model);
@@ -621,8 +670,7 @@ public:
                             (feature ? Session::textOf(feature->statusMessage()) : std::string()));
             return false;
         }
-        session.result("remove: " + name + " of '" + body->name + "', feature " +
-                       std::to_string(volumetricFeatures(session).size()));
+        session.result("remove: " + name + " of '" + body->name + "'" + featureNumber(session));
         return true;
     }
 
@@ -656,6 +704,11 @@ public:
         const auto index = std::size_t(*number(m_assignment.substr(0, dot)));
         const std::string name = m_assignment.substr(dot + 1, equals - dot - 1);
         const double value = *number(m_assignment.substr(equals + 1));
+        if (modelledDirectly(session)) {
+            session.message("the design is modelled directly: it keeps no features whose parameters 'set' could "
+                            "change. Make the model again with new values.");
+            return false;
+        }
         const std::vector<DesignCapture::DcVolFieldBase*> features = volumetricFeatures(session);
         if (index > features.size()) {
             session.message("there is no volumetric feature " + std::to_string(index) + ": the timeline has " +
@@ -722,7 +775,9 @@ public:
                 if (!parameters.empty())
                     tree << "      " << parameters << "\n";
             }
-        if (number == 0)
+        if (modelledDirectly(session))
+            tree << "  (none: the design is modelled directly)\n";
+        else if (number == 0)
             tree << "  (no volumetric feature)\n";
         tree << "browser:\n";
         for (const std::string& line : Zo::BrowserDM::browserTextLines(session.design()))

@@ -226,6 +226,21 @@ TEST_F(Program, NamesGeometryByTheRefsThatTreeFacesLists) {
     }
 }
 
+TEST_F(Program, ChangesADesignModelledDirectlyAtOnceWithoutATimeline) {
+    const Outcome run = volfield("open Tests/Fixtures/legacy-lattice-direct.vfd mesh --side 32 remove lattice --size 8 "
+                                 "--density 0.3 tree set 1.ConstantDensity=0.2");
+    EXPECT_EQ(run.status, 1) << "only the last step fails: " << run.output;
+    EXPECT_NE(run.output.find("mesh: 'Gyroid Mesh', "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("remove: Gyroid of 'Block'\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("lattice: gyroid cells of 8 mm at density 0.3 in 'Block'\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("timeline:\n  (none: the design is modelled directly)\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Block: solid, hidden, filled by "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the design is modelled directly: it keeps no features"), std::string::npos)
+        << run.output;
+}
+
 TEST_F(Program, SaysWhatToChangeForABodyItCannotFillAndTouchesNoFile) {
     std::string error;
     ASSERT_EQ(volfield("open Examples/bracket.step save " + file("bracket.stl").string()).status, 0);
