@@ -4,6 +4,7 @@
 #include "Platform/Host/DataModel/Entity.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -83,6 +84,8 @@ public:
     static MetaTypeMgr* get();
 
     EntityMetaType* metaType(const UniqueString* identifier) const;
+    /// Every meta type that lives, by type id.
+    const std::map<const UniqueString*, EntityMetaType*>& metaTypes() const { return m_metaTypes; }
 
 private:
     friend class EntityMetaType;
