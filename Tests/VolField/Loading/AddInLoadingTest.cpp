@@ -1,7 +1,14 @@
 #include "Platform/Host/Base/AddInMgr.h"
 #include "Platform/Host/Base/BrevantErrorInterface.h"
+#include "Platform/Host/Base/ServiceMgr.h"
 #include "Platform/Host/Base/Text.h"
+#include "Platform/Host/Browser/PersistBrowserRoot.h"
+#include "Platform/Host/DataModel/Asset.h"
+#include "Platform/Host/DataModel/AssetType.h"
+#include "Platform/Host/DataModel/DesignFile.h"
 #include "Platform/Host/DataModel/MetaType.h"
+#include "Platform/Host/Design/DesignAssetType.h"
+#include "Platform/Host/Producer/BrevantProducer.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +184,32 @@ TEST_F(AddInLoading, TheHostKnowsEveryClassOfTheAddInByNameAndEveryPersistedOneB
             EXPECT_FALSE(metaType.create(nullptr, {})) << "makes no instance";
         }
     }
+}
+
+TEST_F(AddInLoading, InitialiseAttachesTheAddInToTheHostInEachOfItsWays) {
+    // The migrators of older designs, on the design asset type, in the order of their versions.
+    std::vector<std::pair<std::string, unsigned>> migrators;
+    for (const auto& migrator : Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier())->migrators())
+        if (migrator.addIn == "VolField")
+            migrators.emplace_back(migrator.name, migrator.version);
+    EXPECT_EQ(migrators,
+              (std::vector<std::pair<std::string, unsigned>>{{"VolFieldParametricMigrator", 1},
+                                                             {"DcVolFieldModelToMeshToVersion1AssetMigrator", 2},
+                                                             {"DcVolFieldModelToMeshToVersion2AssetMigrator", 3}}));
+    EXPECT_TRUE(Zo::Services::ServiceMgr::get()->service("IVolFieldService")) << "the query service";
+
+    // A design of the earlier format: the migrators make its model, the browser shows it by the add-in's entries, and
+    // an export gets its mesh from the add-in's provider in place of the body.
+    Zo::Status status;
+    const auto design = Zo::DesignFile::open("Tests/Fixtures/legacy-lattice.vfd", status);
+    ASSERT_TRUE(design) << Zo::toUtf8(status.toString());
+    const std::vector<std::string> browser = Zo::BrowserDM::browserTextLines(*design);
+    EXPECT_NE(std::ranges::find(browser, "  Volumetric Models (shown)"), browser.end())
+        << testing::PrintToString(browser);
+    EXPECT_NE(std::ranges::find(browser, "    Gyroid (shown)"), browser.end()) << testing::PrintToString(browser);
+    const Za::ProvidedMeshes meshes = Za::IBrevantProducer::polygonMeshesOfDesign(*design, {});
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_TRUE(meshes[0].replaces) << "the mesh stands for the body that the model fills";
 }
 
 } // namespace
