@@ -47,20 +47,6 @@ std::filesystem::path addInLibrary() {
     return program.parent_path().parent_path() / "lib" / "libVolField.so";
 }
 
-/// A request of the program's own: one change of the design, as a dialog's OK makes it.
-class ChangeRequest final : public Zo::Request {
-public:
-    ChangeRequest(Zo::Asset& asset, const std::function<void(Zo::Status&)>& change)
-        : Request(&asset), m_change(change) {}
-
-private:
-    void onExecute(Zo::Status& status) override {
-        Request::onExecute(status);
-        m_change(status);
-    }
-    const std::function<void(Zo::Status&)>& m_change;
-};
-
 /// "bracket", "bracket 2": the names as the user reads them.
 std::string namesOf(const std::vector<DesignBody>& bodies) {
     std::string names;
@@ -144,9 +130,7 @@ std::optional<DesignBody> Session::findBody(const std::string& name,
 
 Zo::Status Session::runRequest(const std::function<void(Zo::Status&)>& change) {
     Zo::Status status;
-    auto* request = new ChangeRequest(*m_design, change);
-    Zo::RequestProcessor::processChangeRequest(request, false, status);
-    request->destroy();
+    Zo::RequestProcessor::processChange(*m_design, change, status);
     return status;
 }
 

@@ -37,6 +37,10 @@ struct ModelStates {
 class DcVolFieldBase
     : public Persisted<DcVolFieldBase, Za::DesignCapture::DcFeature, Zo::AssetEventSite, Zo::ILogicalSelectionSource> {
 public:
+    /// Puts a model that a feature or request held out of the design back under the component's models root, made when
+    /// missing; false, with the failure reported, when the model does not join it.
+    static bool putModelBack(Za::BrevantComponent* component, const Zo::StrongRef<VolFieldModel>& model,
+                             const FailureReport& report);
     static constexpr TypeInfo kType{.name = "ZaVF::DesignCapture::DcVolFieldBase",
                                     .guid = "2AA9B5A8-5813-400E-8F68-4B2325977F41",
                                     .isAbstract = true};
@@ -106,10 +110,6 @@ protected:
     void invalidateDownstreamFeaturesForModel();
     void invalidateDownstreamFeaturesForBoundaryBody();
 
-    /// Puts a model that the feature held back under the component's models root, made when missing; false, with the
-    /// failure reported, when the model does not join it.
-    static bool putModelBack(Za::BrevantComponent* component, const Zo::StrongRef<VolFieldModel>& model,
-                             const FailureReport& report);
     /// The target path of a reference; empty when it is null or its target is gone.
     static Zo::ObjectPath targetOf(const Zo::StrongRef<Za::ET::ModelDataRef>& reference);
     const Zo::StrongRef<Za::ET::ModelDataRef>& boundaryBodyRef() const { return m_boundaryBodyRef; }

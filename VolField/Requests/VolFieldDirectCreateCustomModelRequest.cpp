@@ -84,23 +84,7 @@ bool VolFieldDirectCreateCustomModelRequest::reparentModelToBoundaryBody(const Z
     }
     const FailureReport report(status, L"[Custom, Request]");
     auto* component = dynamic_cast<Za::BrevantComponent*>(found->fragment() ? found->fragment()->parent() : nullptr);
-    if (!component) {
-        report.fail(L"Failed to find component.");
-        return false;
-    }
-    const Zo::StrongRef<VolFieldModelsRoot> root = VolFieldModelsRoot::ensure(component);
-    if (!root) {
-        report.fail(L"Failed to create parent models.");
-        return false;
-    }
-    const unsigned count = root->getVolFieldModelCount();
-    root->addChild(model);
-    if (root->getVolFieldModelCount() != count + 1) {
-        report.fail(L"Failed to restore model.");
-        return false;
-    }
-    model->induceRedraw();
-    return true;
+    return DesignCapture::DcVolFieldBase::putModelBack(component, model, report);
 }
 
 } // namespace ZaVF

@@ -13,11 +13,7 @@ VolFieldGraphConnectRequest* VolFieldGraphConnectRequest::make(Zo::Asset* asset,
                                                                const orusdk::OruUuid& outNode, std::size_t outPort,
                                                                const orusdk::OruUuid& inNode, std::size_t inPort) {
     auto* request = new VolFieldGraphConnectRequest(asset);
-    request->m_graph = std::move(graph);
-    request->m_outNode = outNode;
-    request->m_outPort = outPort;
-    request->m_inNode = inNode;
-    request->m_inPort = inPort;
+    request->m_connection = {std::move(graph), outNode, outPort, inNode, inPort};
     return request;
 }
 
@@ -26,31 +22,28 @@ VolFieldGraphConnectRequest::~VolFieldGraphConnectRequest() = default;
 void VolFieldGraphConnectRequest::onExecute(Zo::Status& status) {
     Request::onExecute(status);
     guardKernelCall(status, L"VolFieldGraphConnectRequest", [&] {
-        if (!m_graph)
-            return status.addError(L"Graph is invalid");
-        if (!m_graph->get_node(m_outNode))
-            return status.addError(L"Failed to find output node");
-        if (!m_graph->get_node(m_inNode))
-            return status.addError(L"Failed to find input node");
+        if (!m_connection.endsFound(status))
+            return;
+        const GraphConnection& wanted = m_connection;
         // The kernel numbers ports in 32 bits: a port beyond them would become another port.
         constexpr std::size_t largestPort = std::numeric_limits<int>::max();
-        if (m_outPort > largestPort || m_inPort > largestPort)
+        if (wanted.outPort > largestPort || wanted.inPort > largestPort)
             return status.addError(L"Port number is out of range");
-        const int outPort = static_cast<int>(m_outPort);
-        const int inPort = static_cast<int>(m_inPort);
+        const int outPort = static_cast<int>(wanted.outPort);
+        const int inPort = static_cast<int>(wanted.inPort);
 
         std::optional<orusdk::Connector> replaced;
-        for (const orusdk::Connector& connector : m_graph->get_connectors())
-            if (connector.to_node == m_inNode && connector.to_input == inPort) {
+        for (const orusdk::Connector& connector : wanted.graph->get_connectors())
+            if (connector.to_node == wanted.inNode && connector.to_input == inPort) {
                 replaced = connector;
                 break;
             }
-        if (replaced && !m_graph->remove_connector(*replaced).ok())
+        if (replaced && !wanted.graph->remove_connector(*replaced).ok())
             return status.addError(L"Disconnection of existing connection failed");
-        if (!m_graph->add_connector({m_outNode, outPort, m_inNode, inPort}).ok()) {
+        if (!wanted.graph->add_connector({wanted.outNode, outPort, wanted.inNode, inPort}).ok()) {
             // The replaced connection was made before, so the graph takes it again.
             if (replaced)
-                m_graph->add_connector(*replaced);
+                wanted.graph->add_connector(*replaced);
             return status.addError(L"Error adding connector to graph");
         }
     });

@@ -4,6 +4,7 @@
 
 #include "Platform/Host/DataModel/Request.h"
 #include "Platform/Kernel/Values/OruUuid.h"
+#include "VolField/Requests/GraphConnection.h"
 
 #include <cstddef>
 #include <memory>
@@ -28,11 +29,7 @@ private:
     explicit VolFieldGraphConnectRequest(Zo::Asset* asset) : Request(asset) {}
     ~VolFieldGraphConnectRequest() override;
 
-    std::shared_ptr<orusdk::FieldGraph> m_graph;
-    orusdk::OruUuid m_outNode;
-    std::size_t m_outPort = 0;
-    orusdk::OruUuid m_inNode;
-    std::size_t m_inPort = 0;
+    GraphConnection m_connection;
 };
 
 } // namespace ZaVF

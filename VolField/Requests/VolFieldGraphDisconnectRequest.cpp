@@ -14,11 +14,7 @@ VolFieldGraphDisconnectRequest* VolFieldGraphDisconnectRequest::make(Zo::Asset* 
                                                                      std::size_t outPort, const orusdk::OruUuid& inNode,
                                                                      std::size_t inPort) {
     auto* request = new VolFieldGraphDisconnectRequest(asset);
-    request->m_graph = std::move(graph);
-    request->m_outNode = outNode;
-    request->m_outPort = outPort;
-    request->m_inNode = inNode;
-    request->m_inPort = inPort;
+    request->m_connection = {std::move(graph), outNode, outPort, inNode, inPort};
     return request;
 }
 
@@ -27,23 +23,21 @@ VolFieldGraphDisconnectRequest::~VolFieldGraphDisconnectRequest() = default;
 void VolFieldGraphDisconnectRequest::onExecute(Zo::Status& status) {
     Request::onExecute(status);
     guardKernelCall(status, L"VolFieldGraphDisconnectRequest", [&] {
-        if (!m_graph)
-            return status.addError(L"Graph is invalid");
-        if (!m_graph->get_node(m_outNode))
-            return status.addError(L"Failed to find output node");
-        if (!m_graph->get_node(m_inNode))
-            return status.addError(L"Failed to find input node");
-        const auto [outcome, connectors] = m_graph->get_connectors_for_node(m_outNode);
+        if (!m_connection.endsFound(status))
+            return;
+        const GraphConnection& wanted = m_connection;
+        const auto [outcome, connectors] = wanted.graph->get_connectors_for_node(wanted.outNode);
         if (!outcome.ok())
             return status.addError(L"Failed to get connectors for output node");
         // A port compares widened, so that a port beyond 32 bits matches none.
         const auto found = std::ranges::find_if(connectors, [&](const orusdk::Connector& connector) {
-            return connector.from_node == m_outNode && std::size_t(std::int64_t(connector.from_output)) == m_outPort &&
-                   connector.to_node == m_inNode && std::size_t(std::int64_t(connector.to_input)) == m_inPort;
+            return connector.from_node == wanted.outNode &&
+                   std::size_t(std::int64_t(connector.from_output)) == wanted.outPort &&
+                   connector.to_node == wanted.inNode && std::size_t(std::int64_t(connector.to_input)) == wanted.inPort;
         });
         if (found == connectors.end())
             return status.addError(L"Connector not found");
-        if (!m_graph->remove_connector(*found).ok())
+        if (!wanted.graph->remove_connector(*found).ok())
             return status.addError(L"Disconnection failed");
     });
 }

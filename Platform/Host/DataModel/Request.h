@@ -2,6 +2,8 @@
 
 #include "Platform/Host/Base/Status.h"
 
+#include <functional>
+
 namespace Zo {
 
 class Asset;
@@ -36,6 +38,10 @@ public:
     /// `cancelPreview` takes back and which leaves no step. An exception from the request takes its changes
     /// back and becomes an error. True when the status is ok.
     static bool processChangeRequest(Request* request, bool preview, Status& status);
+    /// Runs `change` as a request of its own, as a client without a request class of its own does: a tool, a test,
+    /// the program's steps. True when the status is ok.
+    static bool processChange(Asset& asset, const std::function<void(Status&)>& change, Status& status,
+                              bool preview = false);
     static void cancelPreview(Asset& asset);
 };
 

@@ -6,6 +6,29 @@
 #include <exception>
 
 namespace Zo {
+namespace {
+
+class ChangeRequest final : public Request {
+public:
+    ChangeRequest(Asset& asset, const std::function<void(Status&)>& change) : Request(&asset), m_change(change) {}
+
+private:
+    void onExecute(Status& status) override {
+        Request::onExecute(status);
+        m_change(status);
+    }
+    const std::function<void(Status&)>& m_change;
+};
+
+} // namespace
+
+bool RequestProcessor::processChange(Asset& asset, const std::function<void(Status&)>& change, Status& status,
+                                     bool preview) {
+    auto* request = new ChangeRequest(asset, change);
+    const bool ok = processChangeRequest(request, preview, status);
+    request->destroy();
+    return ok;
+}
 
 bool RequestProcessor::processChangeRequest(Request* request, bool preview, Status& status) {
     if (!request || !request->asset()) {

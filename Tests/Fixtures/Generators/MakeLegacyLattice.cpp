@@ -143,18 +143,6 @@ int makeLattice(const char* out, bool direct) {
     return saveAsLegacy(asset, out) ? 0 : 1;
 }
 
-class WorkRequest final : public Zo::Request {
-public:
-    WorkRequest(Zo::Asset& asset, std::function<void()> work) : Request(&asset), m_work(std::move(work)) {}
-
-private:
-    void onExecute(Zo::Status& status) override {
-        Request::onExecute(status);
-        m_work();
-    }
-    std::function<void()> m_work;
-};
-
 int makeDerived(const char* sourceOut, const char* out) {
     Zo::Asset source(Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()));
     Za::BrevantComponent* sourceRoot = Zo::Comp::ComponentAssetAdapter::makeRoot(source, L"Source");
@@ -169,10 +157,12 @@ int makeDerived(const char* sourceOut, const char* out) {
     Zo::Document document({&asset});
     Zo::StrongRef<Za::DesignCapture::DcDerivedComponentFeature> feature;
     Zo::Status status;
-    auto* derive = new WorkRequest(
-        asset, [&] { feature = Za::DesignCapture::DcDerivedComponentFeature::make(*root->fragment(), *sourceRoot); });
-    Zo::RequestProcessor::processChangeRequest(derive, false, status);
-    derive->destroy();
+    Zo::RequestProcessor::processChange(
+        asset,
+        [&](Zo::Status&) {
+            feature = Za::DesignCapture::DcDerivedComponentFeature::make(*root->fragment(), *sourceRoot);
+        },
+        status);
     std::vector<Zo::PassiveRef<Za::DesignCapture::DcDerivedBaseFeature>> bases;
     if (feature)
         feature->derivedBaseFeatures(bases);

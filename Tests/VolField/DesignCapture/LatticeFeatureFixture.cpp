@@ -13,18 +13,6 @@ namespace {
 
 using namespace ZaVF;
 
-class WorkRequest final : public Zo::Request {
-public:
-    WorkRequest(Zo::Asset& asset, const std::function<void()>& work) : Request(&asset), m_work(work) {}
-
-private:
-    void onExecute(Zo::Status& status) override {
-        Request::onExecute(status);
-        m_work();
-    }
-    const std::function<void()>& m_work;
-};
-
 /// Points clear of the faces of the block, which runs from 0 to 10 under the peg.
 std::vector<oru::Vec3f> blockGrid() {
     std::vector<oru::Vec3f> points;
@@ -38,10 +26,10 @@ std::vector<oru::Vec3f> blockGrid() {
 } // namespace
 
 void LatticeFeature::request(const std::function<void()>& work, Zo::Asset* asset) {
-    auto* request = new WorkRequest(*asset, work);
     Zo::Status status;
-    EXPECT_TRUE(Zo::RequestProcessor::processChangeRequest(request, false, status)) << Zo::toUtf8(status.toString());
-    request->destroy();
+    EXPECT_TRUE(Zo::RequestProcessor::processChange(
+        *asset, [&](Zo::Status&) { work(); }, status))
+        << Zo::toUtf8(status.toString());
 }
 
 Zo::ObjectPath LatticeFeature::faceOfArea(const View& parts, double area) {

@@ -29,24 +29,12 @@ using Za::DesignCapture::DcDerivedBaseFeature;
 using Za::DesignCapture::DcDerivedComponentFeature;
 using ZaVF::VolFieldModel;
 
-class WorkRequest final : public Zo::Request {
-public:
-    WorkRequest(Zo::Asset& asset, const std::function<void()>& work) : Request(&asset), m_work(work) {}
-
-private:
-    void onExecute(Zo::Status& status) override {
-        Request::onExecute(status);
-        m_work();
-    }
-    const std::function<void()>& m_work;
-};
-
 /// Runs `work` as one request on the asset, after which its timeline has computed what the work touched.
 void request(Zo::Asset& asset, const std::function<void()>& work) {
-    auto* made = new WorkRequest(asset, work);
     Zo::Status status;
-    EXPECT_TRUE(Zo::RequestProcessor::processChangeRequest(made, false, status)) << Zo::toUtf8(status.toString());
-    made->destroy();
+    EXPECT_TRUE(Zo::RequestProcessor::processChange(
+        asset, [&](Zo::Status&) { work(); }, status))
+        << Zo::toUtf8(status.toString());
 }
 
 /// The test's design is the source, opened for reference; a second design, with a timeline of its own, derives

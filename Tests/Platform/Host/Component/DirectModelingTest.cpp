@@ -32,18 +32,6 @@ public:
     std::vector<std::pair<Za::BrevantComponent*, DcDesignFragment*>> heard;
 };
 
-class WorkRequest final : public Zo::Request {
-public:
-    WorkRequest(Zo::Asset& asset, std::function<void()> work) : Request(&asset), m_work(std::move(work)) {}
-
-private:
-    void onExecute(Zo::Status& status) override {
-        Request::onExecute(status);
-        m_work();
-    }
-    std::function<void()> m_work;
-};
-
 class DirectModeling : public Assembly {
 protected:
     DirectModeling() : Assembly(false) { Za::DirectToParametricEventSource::get()->subscribe(&m_listener); }
@@ -56,10 +44,12 @@ protected:
     /// Converts the design in one request; the conversion's own answer.
     bool convert(Zo::Status& status) {
         bool converted = false;
-        auto* request = new WorkRequest(
-            asset(), [&] { converted = Za::BrevantAssetAdapter::queryAdapter(&asset())->convertToParametric(status); });
-        Zo::RequestProcessor::processChangeRequest(request, false, status);
-        request->destroy();
+        Zo::RequestProcessor::processChange(
+            asset(),
+            [&](Zo::Status& inner) {
+                converted = Za::BrevantAssetAdapter::queryAdapter(&asset())->convertToParametric(inner);
+            },
+            status);
         return converted;
     }
     static std::vector<std::wstring> namesIn(const DcDesignFragment& fragment) {

@@ -14,25 +14,12 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// A request that runs a function.
-class LambdaRequest : public Zo::Request {
-public:
-    static bool run(Zo::Asset& asset, std::function<void()> work, bool preview = false) {
-        auto* request = new LambdaRequest(asset, std::move(work));
-        Zo::Status status;
-        const bool done = Zo::RequestProcessor::processChangeRequest(request, preview, status);
-        request->destroy();
-        return done;
-    }
-
-private:
-    LambdaRequest(Zo::Asset& asset, std::function<void()> work) : Request(&asset), m_work(std::move(work)) {}
-    void onExecute(Zo::Status& status) override {
-        Request::onExecute(status);
-        m_work();
-    }
-    std::function<void()> m_work;
-};
+/// Runs a function as one request.
+bool runRequest(Zo::Asset& asset, const std::function<void()>& work, bool preview = false) {
+    Zo::Status status;
+    return Zo::RequestProcessor::processChange(
+        asset, [&](Zo::Status&) { work(); }, status, preview);
+}
 
 class Recorder : public Zo::TransactionObserver {
 public:
@@ -64,7 +51,7 @@ private:
 };
 
 TEST_F(Undo, RestoresMembersSetOutsideAChangeScope) {
-    ASSERT_TRUE(LambdaRequest::run(asset(), [&] {
+    ASSERT_TRUE(runRequest(asset(), [&] {
         part().title = "edited";
         part().keys[1] = "one";
         part().scale[2] = 5;
@@ -86,14 +73,14 @@ TEST_F(Undo, RestoresMembersSetOutsideAChangeScope) {
 
 TEST_F(Undo, BringsBackTheSameObjectsThatWereCreatedOrDeleted) {
     Part* made = nullptr;
-    ASSERT_TRUE(LambdaRequest::run(asset(), [&] {
+    ASSERT_TRUE(runRequest(asset(), [&] {
         auto child = Part::make(&part());
         child->title = "child";
         part().parts.push_back(child);
         made = child.get();
     }));
     EXPECT_THAT(recorder.created, ElementsAre(made));
-    ASSERT_TRUE(LambdaRequest::run(asset(), [&] { root().removeChild(&part()); }));
+    ASSERT_TRUE(runRequest(asset(), [&] { root().removeChild(&part()); }));
     const Zo::PassiveRef<Part> deleted(&part());
     EXPECT_THAT(root().children(), IsEmpty());
 
@@ -123,9 +110,9 @@ TEST_F(Undo, AChangeScopeOutsideARequestIsAStepOfItsOwn) {
 }
 
 TEST_F(Undo, NestedRequestsAreOneStep) {
-    ASSERT_TRUE(LambdaRequest::run(asset(), [&] {
+    ASSERT_TRUE(runRequest(asset(), [&] {
         part().count = 1;
-        LambdaRequest::run(asset(), [&] { part().title = "inner"; });
+        runRequest(asset(), [&] { part().title = "inner"; });
     }));
     EXPECT_EQ(history().undoCount(), 1u);
     ASSERT_TRUE(history().undo());
@@ -134,17 +121,17 @@ TEST_F(Undo, NestedRequestsAreOneStep) {
 }
 
 TEST_F(Undo, APreviewLeavesNoStepAndIsTakenBackByTheNextRequest) {
-    ASSERT_TRUE(LambdaRequest::run(
+    ASSERT_TRUE(runRequest(
         asset(), [&] { part().title = "preview"; }, true));
     EXPECT_EQ(part().title, "preview");
     EXPECT_EQ(history().undoCount(), 0u);
     EXPECT_EQ(recorder.flags.back(), Zo::DataChange::ePreview);
 
-    ASSERT_TRUE(LambdaRequest::run(asset(), [&] { part().count = 2; }));
+    ASSERT_TRUE(runRequest(asset(), [&] { part().count = 2; }));
     EXPECT_EQ(part().title, "start");
     EXPECT_EQ(part().count, 2);
 
-    ASSERT_TRUE(LambdaRequest::run(
+    ASSERT_TRUE(runRequest(
         asset(), [&] { part().title = "again"; }, true));
     Zo::RequestProcessor::cancelPreview(asset());
     EXPECT_EQ(part().title, "start");
@@ -152,7 +139,7 @@ TEST_F(Undo, APreviewLeavesNoStepAndIsTakenBackByTheNextRequest) {
 }
 
 TEST_F(Undo, ARequestThatThrowsIsTakenBack) {
-    EXPECT_FALSE(LambdaRequest::run(asset(), [&] {
+    EXPECT_FALSE(runRequest(asset(), [&] {
         part().title = "half";
         root().addChild(Part::make(&root()));
         throw std::runtime_error("kernel failure");
@@ -183,7 +170,7 @@ TEST_F(Undo, ObserversAreToldOfAChangeAndWhatTheyChangeInReplyIsPartOfItsStep) {
     Doubler doubler(*follower);
     part().subscribe(&doubler);
 
-    ASSERT_TRUE(LambdaRequest::run(asset(), [&] {
+    ASSERT_TRUE(runRequest(asset(), [&] {
         Zo::EntityChange change(&part(), Zo::DataChange::eGeometry);
         part().count = 3;
     }));
@@ -203,12 +190,12 @@ TEST_F(Undo, ObserversAreToldOfAChangeAndWhatTheyChangeInReplyIsPartOfItsStep) {
     EXPECT_EQ(follower->count, 6);
 
     part().unsubscribe(&doubler);
-    ASSERT_TRUE(LambdaRequest::run(asset(), [&] { part().count = 5; }));
+    ASSERT_TRUE(runRequest(asset(), [&] { part().count = 5; }));
     EXPECT_EQ(follower->count, 6);
 }
 
 TEST_F(Undo, APreviewTakenBackTellsAgainWhatItTouchedWithoutChangingIt) {
-    ASSERT_TRUE(LambdaRequest::run(
+    ASSERT_TRUE(runRequest(
         asset(), [&] { const Zo::EntityChange redraw(&part(), Zo::DataChange::eAppearance); }, true));
     EXPECT_EQ(part().lastChange.first, +Zo::DataChange::ePreview);
     part().lastChange = {};
@@ -235,7 +222,7 @@ public:
 TEST_F(Undo, DeletingAnEntityTellsItsObserversWhileItIsStillHeldAndUndoBringsItBack) {
     DeletionRecorder recorder;
     part().subscribe(&recorder);
-    ASSERT_TRUE(LambdaRequest::run(asset(), [&] { EXPECT_TRUE(part().deleteFromParent()); }));
+    ASSERT_TRUE(runRequest(asset(), [&] { EXPECT_TRUE(part().deleteFromParent()); }));
     EXPECT_THAT(recorder.deleted, ElementsAre(std::pair<Zo::Entity*, unsigned>{&part(), +Zo::DataChange::eRecorded}));
     EXPECT_TRUE(recorder.stillHeld);
     EXPECT_FALSE(root().contains(&part()));
@@ -263,7 +250,7 @@ public:
 TEST_F(Undo, AnEntityThatRecordsAChangeWhileBeingMadeIsRecordedOnceWhole) {
     const Zo::StrongRef<EagerPart> eager = new EagerPart(&root());
     EXPECT_EQ(history().undoCount(), 0u) << "nothing whole changed yet";
-    ASSERT_TRUE(LambdaRequest::run(asset(), [&] { root().addChild(eager); }));
+    ASSERT_TRUE(runRequest(asset(), [&] { root().addChild(eager); }));
     EXPECT_EQ(recorder.created.size(), 1u);
     ASSERT_TRUE(history().undo());
     EXPECT_EQ(root().children().size(), 1u);

@@ -19,18 +19,6 @@ using namespace Za::DesignCapture;
 
 const Zo::Register<StepFeature> stepFeatureRegistration;
 
-class WorkRequest : public Zo::Request {
-public:
-    WorkRequest(Zo::Asset& asset, const std::function<void()>& work) : Request(&asset), m_work(work) {}
-
-private:
-    void onExecute(Zo::Status& status) override {
-        Request::onExecute(status);
-        m_work();
-    }
-    const std::function<void()>& m_work;
-};
-
 } // namespace
 
 std::vector<std::string>& timelineLog() {
@@ -135,10 +123,10 @@ TimelineTest::TimelineTest() {
 }
 
 void TimelineTest::request(const std::function<void()>& work, Zo::Asset* in, bool preview) {
-    auto* request = new WorkRequest(in ? *in : asset(), work);
     Zo::Status status;
-    EXPECT_TRUE(Zo::RequestProcessor::processChangeRequest(request, preview, status)) << Zo::toUtf8(status.toString());
-    request->destroy();
+    EXPECT_TRUE(Zo::RequestProcessor::processChange(
+        in ? *in : asset(), [&](Zo::Status&) { work(); }, status, preview))
+        << Zo::toUtf8(status.toString());
 }
 
 std::vector<Zo::StrongRef<StepFeature>> TimelineTest::makeSteps(const std::vector<Step>& steps) {
