@@ -122,8 +122,9 @@ int main(int argc, char** argv) {
     const orusdk::OruUuid ball = add("ball", "SphereSDF");
     const orusdk::OruUuid cut = add("cut", "BinaryOperatorScalar");
     const orusdk::OruUuid paint = add("paint", "ConstantColor");
-    const bool built = set(ball, "center", oru::Vec3d{max.x, max.y, max.z}) &&
-                       set(ball, "radius", (max - min).length() / 3) && set(cut, "op", std::string("maximum")) &&
+    // A ball about the middle of the body's box, a quarter of the box's diagonal across.
+    const bool built = set(ball, "center", oru::Vec3d{(min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2}) &&
+                       set(ball, "radius", (max - min).length() / 4) && set(cut, "op", std::string("maximum")) &&
                        set(cut, "strengthB", -1.0) && connect(bodyDistance, cut, 0) && connect(ball, cut, 1) &&
                        connect(cut, boundary->get_uuid(), 0) && set(paint, "value", oru::Vec4d{1, 0.5, 0, 1}) &&
                        connect(paint, graph->get_channel(Channel::color())->get_uuid(), 0);
