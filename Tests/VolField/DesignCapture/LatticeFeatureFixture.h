@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Platform/Host/Base/Status.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 #include "VolField/DesignCapture/DcVolFieldCreateLattice.h"
 
 #include <functional>

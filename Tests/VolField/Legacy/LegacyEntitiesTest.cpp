@@ -3,7 +3,7 @@
 #include "Platform/Host/DataModel/Asset.h"
 #include "Platform/Host/DataModel/DesignFile.h"
 #include "Platform/Host/EntityTracking/TrackedEntity.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "Platform/Host/Base/Base64.h"
 #include "Platform/Host/EntityTracking/TrackedEntity.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 #include "VolField/Legacy/Inflate.h"
 #include "VolField/Legacy/LegacyEntities.h"
 #include "VolField/Legacy/VolFieldDirectToParametricMigratorHelper.h"

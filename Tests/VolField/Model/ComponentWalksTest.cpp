@@ -1,5 +1,5 @@
 // Walks over the components and occurrences of the test assembly, with a pin placed twice inside the bracket.
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 #include "VolField/Model/Utils.h"
 
 #include <gtest/gtest.h>

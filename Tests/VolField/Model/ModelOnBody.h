@@ -3,7 +3,7 @@
 
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Modeller/JVNInterface.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 #include "VolField/FieldGraph/FieldNodeCatalogue.h"
 #include "VolField/FieldGraph/GraphMutators.h"
 #include "VolField/Model/VolFieldModel.h"

@@ -6,7 +6,7 @@
 #include "Platform/Modeller/BODY.h"
 #include "Platform/Modeller/ENTITY.h"
 #include "Platform/Modeller/JVNInterface.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 #include "VolField/OruInterop/ComponentOfPath.h"
 #include "VolField/OruInterop/OruRefSDFCurve.h"
 #include "VolField/OruInterop/OruRefSDFMesh.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Platform/Host/DataModel/EntityChange.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 #include "VolField/Description/BaseModelDesc.h"
 #include "VolField/Description/TextureDesc.h"
 #include "VolField/FieldGraph/GraphMutators.h"

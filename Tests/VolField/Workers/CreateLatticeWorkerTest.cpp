@@ -5,7 +5,7 @@
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
 #include "Platform/Host/Geometry/Geometry3D.h"
 #include "Platform/Modeller/JVNInterface.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
 #include "VolField/Workers/VolFieldCreateLatticeWorker.h"
 

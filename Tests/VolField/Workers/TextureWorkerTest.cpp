@@ -4,7 +4,7 @@
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Modeller/BODY.h"
 #include "Platform/Modeller/JVNInterface.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 #include "VolField/Model/VolFieldModelsRoot.h"
 #include "VolField/Workers/VolFieldCreateLatticeWorker.h"
 #include "VolField/Workers/VolFieldTextureWorker.h"

@@ -1,7 +1,7 @@
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/DataModel/DesignFile.h"
 #include "Platform/Modeller/JVNInterface.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
 #include "Platform/Host/DataModel/DesignFile.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 #include "Tests/Support/MeshCheck.h"
 
 #include <gmock/gmock.h>

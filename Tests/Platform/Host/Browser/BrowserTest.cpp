@@ -2,7 +2,7 @@
 #include "Platform/Host/Base/UniqueString.h"
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/Browser/PersistBrowserRoot.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 #include "Platform/Host/Component/ComponentAssetAdapter.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcUtility.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 
 #include <gmock/gmock.h>
 

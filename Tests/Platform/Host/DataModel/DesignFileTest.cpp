@@ -1,7 +1,7 @@
 #include "Platform/Host/DataModel/DesignFile.h"
 
 #include "Platform/Host/Base/Text.h"
-#include "Tests/Platform/Host/DataModel/TestPart.h"
+#include "Tests/Support/TestPart.h"
 
 #include <gmock/gmock.h>
 

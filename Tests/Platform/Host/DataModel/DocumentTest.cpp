@@ -2,7 +2,7 @@
 #include "Platform/Host/DataModel/Document.h"
 
 #include "Platform/Host/DataModel/Asset.h"
-#include "Tests/Platform/Host/DataModel/TestPart.h"
+#include "Tests/Support/TestPart.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Platform/Host/DataModel/AssetMigrator.h"
 #include "Platform/Host/DataModel/DataModelCallback.h"
 #include "Platform/Host/DataModel/DesignFile.h"
-#include "Tests/Platform/Host/DataModel/TestPart.h"
+#include "Tests/Support/TestPart.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "Platform/Host/DataModel/ObjectPath.h"
 
-#include "Tests/Platform/Host/DataModel/TestPart.h"
+#include "Tests/Support/TestPart.h"
 
 namespace Test {
 namespace {

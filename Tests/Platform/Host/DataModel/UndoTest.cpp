@@ -1,7 +1,7 @@
 #include "Platform/Host/DataModel/EntityChange.h"
 #include "Platform/Host/DataModel/EntityObserver.h"
 #include "Platform/Host/DataModel/Request.h"
-#include "Tests/Platform/Host/DataModel/TestPart.h"
+#include "Tests/Support/TestPart.h"
 
 #include <gmock/gmock.h>
 

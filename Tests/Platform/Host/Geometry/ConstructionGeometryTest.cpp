@@ -1,7 +1,7 @@
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
 #include "Platform/Host/Geometry/Geometry3D.h"
 #include "Platform/Host/Geometry/Sketch.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 
 namespace Test {
 namespace {

@@ -5,7 +5,7 @@
 #include "Platform/Host/Scene/NodeChange.h"
 #include "Platform/Host/Scene/VolumetricVisualMaterial.h"
 #include "Platform/Host/Types/VisualMaterial.h"
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "Platform/Host/Timeline/DcFeature.h"
 #include "Platform/Host/Timeline/DcParameter.h"
 #include "Platform/Host/Timeline/ModelDataRef.h"
-#include "Tests/Platform/Host/DataModel/TestPart.h"
+#include "Tests/Support/TestPart.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Tests/Platform/Host/Component/Assembly.h"
+#include "Tests/Support/Assembly.h"
 
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"

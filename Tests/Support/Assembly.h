@@ -7,7 +7,7 @@
 #include "Platform/Host/Component/ComponentInstance.h"
 #include "Platform/Host/Component/OccurrencePath.h"
 #include "Platform/Host/MeshBody/MeshBody.h"
-#include "Tests/Platform/Host/DataModel/TestPart.h"
+#include "Tests/Support/TestPart.h"
 
 #include <functional>
 #include <numbers>

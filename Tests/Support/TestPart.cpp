@@ -1,4 +1,4 @@
-#include "Tests/Platform/Host/DataModel/TestPart.h"
+#include "Tests/Support/TestPart.h"
 
 #include "Platform/Host/Base/Uuid.h"
 #include "Platform/Host/DataModel/DesignFile.h"
