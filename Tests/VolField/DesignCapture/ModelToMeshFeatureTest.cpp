@@ -8,6 +8,7 @@
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcMeshBodyBaseFeature.h"
 #include "Platform/Modeller/JVNInterface.h"
+#include "Tests/Support/LegacyDesign.h"
 #include "Tests/Support/MeshCheck.h"
 #include "Tests/VolField/DesignCapture/LatticeFeatureFixture.h"
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
@@ -384,37 +385,7 @@ TEST_P(OlderModelToMesh, OpensWithAThresholdAndTheElementSizeOfItsStoredCells) {
 
     nlohmann::json document = nlohmann::json::parse(readDocument(file));
     document["assetVersion"] = 100;
-    const std::string feature(DcVolFieldModelToMesh::kType.guid),
-        integer(Za::DesignCapture::DcIntParameter::kType.guid);
-    bool hasInteger = false;
-    for (auto& metaType : document["metaTypes"]) {
-        if (metaType["id"] == feature)
-            metaType["version"] = older.version;
-        hasInteger = hasInteger || metaType["id"] == integer;
-    }
-    if (!hasInteger)
-        document["metaTypes"].push_back(
-            {{"id", integer}, {"name", "DcIntParameterMetaType"}, {"addIn", "Zo"}, {"version", 0}});
-    std::int64_t sizeParameter = -1;
-    for (auto& entity : document["entities"])
-        if (entity["type"] == feature) {
-            auto& members = entity["members"]["DcVolFieldModelToMesh"];
-            sizeParameter = members["paramElementSize"];
-            members["paramResolution"] = sizeParameter;
-            members.erase("paramElementSize");
-            if (older.version == 0) {
-                members.erase("bRemoveSmallMeshes");
-                members.erase("paramSmallMeshThreshold");
-            }
-        }
-    for (auto& entity : document["entities"])
-        if (entity["id"] == sizeParameter) {
-            entity["type"] = integer;
-            auto& level = entity["members"];
-            level["DcIntParameter"] = level["DcDoubleParameter"];
-            level.erase("DcDoubleParameter");
-            level["DcIntParameter"]["value"] = older.resolution;
-        }
+    LegacyDesign::asOlderModelToMesh(document, older.version, older.resolution);
     writeDesign(file, document.dump(1), byteEntriesOf(file));
 
     Zo::Status status;
