@@ -5,6 +5,7 @@
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/Component/ComponentAssetAdapter.h"
 #include "Platform/Host/DataModel/Asset.h"
+#include "Platform/Host/DataModel/AssetEvent.h"
 #include "Platform/Host/DataModel/AssetMigrator.h"
 #include "Platform/Host/DataModel/Request.h"
 #include "Platform/Host/Timeline/DcDerivedBaseFeature.h"
@@ -162,6 +163,8 @@ void build(Zo::Asset& asset, MigrationRecord& record, bool createFeature) {
     if (model) {
         static_cast<Zo::DataModel::IRenameTarget&>(*model).rename(record.vrep->m_userName);
         model->visible(record.vrep->m_isVisible);
+        // Made while the design opens: it completes its load with the models that were read.
+        Zo::AssetEventSource::get()->subscribe(model.get());
         if (record.vrep->m_owningDeriveFeature)
             model->owningDeriveFeature(record.vrep->m_owningDeriveFeature);
         record.createdModel = model;
