@@ -207,7 +207,7 @@ void asOlderClass(json& document, std::string_view guid, std::string_view level,
                 entity["members"][std::string(level)].erase(member);
 }
 
-void asOlderModelToMesh(json& document, unsigned version, int resolution) {
+void asOlderModelToMesh(json& document, unsigned version, std::optional<int> resolution) {
     using ZaVF::DesignCapture::DcVolFieldModelToMesh;
     const std::string feature(DcVolFieldModelToMesh::kType.guid);
     const std::string integer(Za::DesignCapture::DcIntParameter::kType.guid);
@@ -232,15 +232,19 @@ void asOlderModelToMesh(json& document, unsigned version, int resolution) {
                 members.erase("paramSmallMeshThreshold");
             }
         }
-    // The element size's parameter becomes the integer parameter that held the cells along an edge.
-    for (auto& entity : document["entities"])
+    // The element size's parameter becomes the integer parameter that held the cells along an edge. Without a
+    // resolution the feature names none, and the parameter is left in its fragment unused.
+    for (auto& entity : document["entities"]) {
+        if (entity["type"] == feature && !resolution)
+            entity["members"]["DcVolFieldModelToMesh"]["paramResolution"] = nullptr;
         if (std::ranges::find(sizes, entity["id"].get<std::int64_t>()) != sizes.end()) {
             entity["type"] = integer;
             auto& levels = entity["members"];
             levels["DcIntParameter"] = levels["DcDoubleParameter"];
             levels.erase("DcDoubleParameter");
-            levels["DcIntParameter"]["value"] = resolution;
+            levels["DcIntParameter"]["value"] = resolution.value_or(0);
         }
+    }
 }
 
 bool saveAsLegacy(Zo::Asset& asset, const std::filesystem::path& path, unsigned assetVersion,

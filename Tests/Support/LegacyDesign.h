@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,9 +89,9 @@ void asOlderClass(nlohmann::json& document, std::string_view guid, std::string_v
                   const std::vector<std::string>& dropped);
 
 /// Rewrites the model-to-mesh features of a saved document as version 0 or 1 stored them: the fineness as an
-/// integer parameter "paramResolution" of `resolution` cells along an edge in place of the element size, and at
-/// version 0 no small meshes.
-void asOlderModelToMesh(nlohmann::json& document, unsigned version, int resolution);
+/// integer parameter "paramResolution" of `resolution` cells along an edge in place of the element size, or none,
+/// and at version 0 no small meshes.
+void asOlderModelToMesh(nlohmann::json& document, unsigned version, std::optional<int> resolution);
 
 /// Saves the design, then writes it back as the earlier program stored it: the legacy classes at the versions it
 /// wrote, the design at asset version `assetVersion`, and what `rewrite` changes besides. False, with a message on

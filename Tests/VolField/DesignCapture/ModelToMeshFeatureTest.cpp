@@ -366,7 +366,8 @@ namespace {
 struct OlderFeature {
     const char* what;
     unsigned version;
-    int resolution;
+    /// None: the feature stored no resolution at all.
+    std::optional<int> resolution;
 };
 
 class OlderModelToMesh : public ModelToMesh, public testing::WithParamInterface<OlderFeature> {};
@@ -410,13 +411,14 @@ TEST_P(OlderModelToMesh, OpensWithAThresholdAndTheElementSizeOfItsStoredCells) {
     // The old resolution was the cells along the edge of a cube of the box's volume: each axis gets as many cells
     // of the new size as it had then.
     const double size = migrated->getElementSize()->value();
-    if (older.resolution == 0) {
+    const int resolution = older.resolution.value_or(0);
+    if (resolution == 0) {
         EXPECT_EQ(size, 0.0);
     } else {
         const oru::Vec3d e = model->getOruVolume()->get_bounds().extents();
         const double edge = std::cbrt(e[0] * e[1] * e[2]);
         for (int axis = 0; axis < 3; ++axis)
-            EXPECT_EQ(int(std::floor(e[axis] / size)), std::max(2, int(std::round(older.resolution * e[axis] / edge))))
+            EXPECT_EQ(int(std::floor(e[axis] / size)), std::max(2, int(std::round(resolution * e[axis] / edge))))
                 << "axis " << axis;
     }
 
@@ -424,13 +426,14 @@ TEST_P(OlderModelToMesh, OpensWithAThresholdAndTheElementSizeOfItsStoredCells) {
     const std::size_t bodies = viewOf(*opened).bracket->meshBodies()->children().size();
     request([&] { density(*lattice).update(0.45); }, opened.get());
     EXPECT_EQ(viewOf(*opened).bracket->meshBodies()->children().size(), bodies) << "its body is replaced";
-    EXPECT_EQ(migrated->computeStatus(), older.resolution > 0 ? eDcComputeOk : eDcComputeWarning)
+    EXPECT_EQ(migrated->computeStatus(), resolution > 0 ? eDcComputeOk : eDcComputeWarning)
         << Zo::toUtf8(migrated->statusMessage());
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, OlderModelToMesh,
                          testing::Values(OlderFeature{"Version0", 0, 48}, OlderFeature{"Version1", 1, 32},
-                                         OlderFeature{"NoResolution", 1, 0}),
+                                         OlderFeature{"NoResolution", 1, 0},
+                                         OlderFeature{"NoStoredResolution", 0, std::nullopt}),
                          [](const auto& info) { return info.param.what; });
 
 } // namespace
