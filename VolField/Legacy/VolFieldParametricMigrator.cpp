@@ -155,9 +155,16 @@ void build(Zo::Asset& asset, MigrationRecord& record, bool createFeature) {
         if (feature->computeStatus() == Za::DcServer::eDcComputeFailed ||
             feature->computeStatus() == Za::DcServer::eDcComputeNotComputed)
             compStatus.addError(L"The lattice feature did not compute.");
-        if (compStatus.isOk())
+        if (compStatus.isOk()) {
             model = feature->getVolFieldModel(compStatus);
-        else
+            // The design's parameter table finds the migrated feature's parameters by name.
+            if (Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter(asset).rootComponent()) {
+                std::vector<Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>> parameters;
+                feature->getAllParameters(parameters);
+                for (const auto& parameter : parameters)
+                    root->parameterTable().addParameterToSearchHelper(parameter);
+            }
+        } else
             Zo::bugAlertInternal("compStatus.isOk()", kFunction);
     }
     if (model) {

@@ -130,6 +130,13 @@ TEST_F(ParametricMigration, ARepresentationOpensAsALatticeFeatureThatMeshesAsALa
     EXPECT_TRUE(dynamic_cast<ZaVF::DesignCapture::DcVolFieldCreateLattice*>(features[0]));
     EXPECT_EQ(features[0]->computeStatus(), Za::DcServer::eDcComputeOk);
     EXPECT_FALSE(design.root->getClientContainer(VolFieldRootEntity::containerName)) << "the legacy container goes";
+    std::vector<Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>> parameters;
+    dynamic_cast<ZaVF::DesignCapture::DcVolFieldCreateLattice&>(*features[0]).getAllParameters(parameters);
+    ASSERT_FALSE(parameters.empty());
+    for (const auto& parameter : parameters) {
+        const auto found = design.root->parameterTable().findParameters(parameter->name());
+        EXPECT_NE(std::ranges::find(found, parameter.get()), found.end()) << Zo::toUtf8(parameter->name());
+    }
 
     const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(design.body);
     ASSERT_TRUE(model);
