@@ -12,7 +12,6 @@
 
 #include <array>
 #include <initializer_list>
-#include <source_location>
 #include <string_view>
 
 namespace ZaVF::DesignCapture::DcHelpers {
@@ -21,7 +20,7 @@ namespace ZaVF::DesignCapture::DcHelpers {
 /// outside any fragment is reported as a broken invariant under `function` and left in place.
 template <class Node>
 void removeNode(Zo::StrongRef<Node>& node, std::string_view function,
-                std::source_location where = std::source_location::current()) {
+                Zo::SourceLocation where = Zo::SourceLocation::current()) {
     if (!node)
         return;
     Za::DesignCapture::DcDesignFragment* fragment = node->designFragment();

@@ -5,6 +5,7 @@
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/Component/ComponentAssetAdapter.h"
 #include "Platform/Host/DataModel/Asset.h"
+#include "Platform/Host/DataModel/AssetEvent.h"
 #include "Platform/Host/DataModel/AssetMigrator.h"
 #include "Platform/Host/DataModel/Request.h"
 #include "Platform/Host/Timeline/DcDerivedBaseFeature.h"
@@ -154,14 +155,23 @@ void build(Zo::Asset& asset, MigrationRecord& record, bool createFeature) {
         if (feature->computeStatus() == Za::DcServer::eDcComputeFailed ||
             feature->computeStatus() == Za::DcServer::eDcComputeNotComputed)
             compStatus.addError(L"The lattice feature did not compute.");
-        if (compStatus.isOk())
+        if (compStatus.isOk()) {
             model = feature->getVolFieldModel(compStatus);
-        else
+            // The design's parameter table finds the migrated feature's parameters by name.
+            if (Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter(asset).rootComponent()) {
+                std::vector<Zo::StrongRef<Za::DesignCapture::DcDoubleParameter>> parameters;
+                feature->getAllParameters(parameters);
+                for (const auto& parameter : parameters)
+                    root->parameterTable().addParameterToSearchHelper(parameter);
+            }
+        } else
             Zo::bugAlertInternal("compStatus.isOk()", kFunction);
     }
     if (model) {
         static_cast<Zo::DataModel::IRenameTarget&>(*model).rename(record.vrep->m_userName);
         model->visible(record.vrep->m_isVisible);
+        // Made while the design opens: it completes its load with the models that were read.
+        Zo::AssetEventSource::get()->subscribe(model.get());
         if (record.vrep->m_owningDeriveFeature)
             model->owningDeriveFeature(record.vrep->m_owningDeriveFeature);
         record.createdModel = model;

@@ -115,8 +115,9 @@ bool VolFieldModelToMeshConverter::paintCutFaces(HBQ::MESH* mesh, double element
     const auto [colorsRead, colors] = volume->get_evaluator(orusdk::ChannelDescriptor::color());
     if (!colorsRead.ok() || !colors)
         return false;
-    const auto colorAt = [&colors](float x, float y, float z, float* rgba) {
-        const oru::Vec4d color = colors->evaluate_4d({x, y, z});
+    // Captured by name: the clang of the fuzz build cannot capture a structured binding.
+    const auto colorAt = [&evaluator = colors](float x, float y, float z, float* rgba) {
+        const oru::Vec4d color = evaluator->evaluate_4d({x, y, z});
         for (int channel = 0; channel < 4; ++channel)
             rgba[channel] = float(color[channel]);
     };

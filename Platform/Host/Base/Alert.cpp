@@ -16,8 +16,8 @@ AlertHandler& currentHandler() {
 
 } // namespace
 
-void bugAlertInternal(std::string_view expression, std::string_view function, std::source_location where) {
-    currentHandler()({std::string(expression), std::string(function), where.file_name(), where.line()});
+void bugAlertInternal(std::string_view expression, std::string_view function, SourceLocation where) {
+    currentHandler()({std::string(expression), std::string(function), where.file, where.line});
 }
 
 AlertHandler setAlertHandler(AlertHandler handler) {

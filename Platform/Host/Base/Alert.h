@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +17,20 @@ struct Alert {
 
 using AlertHandler = std::function<void(const Alert&)>;
 
+/// Where a call was written. `std::source_location` needs a builtin that the clang of the fuzz build lacks; these two
+/// builtins, as default arguments, name the caller's place with every compiler that builds the platform.
+struct SourceLocation {
+    const char* file = "";
+    unsigned line = 0;
+
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+        return {file, line};
+    }
+};
+
 /// Reports a broken invariant and returns: the caller goes on with a safe result.
 void bugAlertInternal(std::string_view expression, std::string_view function,
-                      std::source_location where = std::source_location::current());
+                      SourceLocation where = SourceLocation::current());
 
 /// Replaces the handler, which at first prints to standard error. Returns the previous one.
 AlertHandler setAlertHandler(AlertHandler handler);

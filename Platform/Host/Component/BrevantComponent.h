@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform/Host/Component/Component.h"
+#include "Platform/Host/Timeline/ParameterTable.h"
 
 #include <map>
 #include <string>
@@ -44,6 +45,9 @@ public:
     /// Gives a component that is modelled directly an empty timeline, as one change; the one it has otherwise.
     DesignCapture::DcDesignFragment* makeFragment();
 
+    /// The component's parameter table, whose search helper finds parameters by name. It is not stored.
+    Zo::Parameters::ParameterTable& parameterTable() { return m_parameterTable; }
+
     void initializeMemberSet(unsigned version, Zo::MemberSet* set);
 
 private:
@@ -52,6 +56,7 @@ private:
     std::wstring m_name;
     Zo::StrongRef<DesignCapture::DcDesignFragment> m_fragment;
     std::map<std::string, Zo::StrongRef<Zo::CommonData::CommonBaseGroupEntity>> m_clientContainers;
+    Zo::Parameters::ParameterTable m_parameterTable;
 };
 
 } // namespace Za

@@ -9,6 +9,7 @@
 #include "Platform/Host/DataModel/Segment.h"
 #include "Platform/Host/DataModel/TransactionObserver.h"
 
+#include <algorithm>
 #include <ranges>
 
 namespace Zo {
@@ -184,7 +185,7 @@ void UndoHistory::apply(const Step& step, bool forwards) {
     if (forwards)
         std::ranges::for_each(step, restoreOne);
     else
-        std::ranges::for_each(step | std::views::reverse, restoreOne);
+        std::for_each(step.rbegin(), step.rend(), restoreOne);
 }
 
 // Replies may reply in turn; a chain longer than this is a loop, which the alert reports.

@@ -53,7 +53,9 @@ void TrackedEntity::match(TrackingMatches& matches) const {
         return;
     walkOccurrences({}, Comp::ComponentAssetAdapter(*asset).rootComponentInstance(),
                     [&](const ObjectPath& path, Comp::Component& component) {
-                        if (container != component.bodies() && container != component.meshBodies())
+                        // Bodies, mesh bodies and the curves and points of construction geometry.
+                        if (container != component.bodies() && container != component.meshBodies() &&
+                            container != component.constructionGeometry())
                             return;
                         ObjectPath found = path;
                         found.push(container);

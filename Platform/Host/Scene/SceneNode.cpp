@@ -48,8 +48,9 @@ template <class Attribute, class Value>
 Value inherited(const std::vector<const Node*>& way, const std::optional<Attribute>& (Node::*attribute)() const,
                 Value Attribute::*value, Value fallback) {
     std::optional<Attribute> holding;
-    for (const Node* node : std::views::reverse(way)) {
-        const std::optional<Attribute>& own = (node->*attribute)();
+    // Walked by reverse iterators: the clang of the fuzz build cannot take the standard's reverse view.
+    for (auto at = way.rbegin(); at != way.rend(); ++at) {
+        const std::optional<Attribute>& own = ((*at)->*attribute)();
         if (!own || (holding && own->priority < holding->priority))
             continue;
         fallback = (*own).*value;

@@ -8,6 +8,7 @@
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcMeshBodyBaseFeature.h"
 #include "Platform/Modeller/JVNInterface.h"
+#include "Tests/Support/LegacyDesign.h"
 #include "Tests/Support/MeshCheck.h"
 #include "Tests/VolField/DesignCapture/LatticeFeatureFixture.h"
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
@@ -365,7 +366,8 @@ namespace {
 struct OlderFeature {
     const char* what;
     unsigned version;
-    int resolution;
+    /// None: the feature stored no resolution at all.
+    std::optional<int> resolution;
 };
 
 class OlderModelToMesh : public ModelToMesh, public testing::WithParamInterface<OlderFeature> {};
@@ -384,37 +386,7 @@ TEST_P(OlderModelToMesh, OpensWithAThresholdAndTheElementSizeOfItsStoredCells) {
 
     nlohmann::json document = nlohmann::json::parse(readDocument(file));
     document["assetVersion"] = 100;
-    const std::string feature(DcVolFieldModelToMesh::kType.guid),
-        integer(Za::DesignCapture::DcIntParameter::kType.guid);
-    bool hasInteger = false;
-    for (auto& metaType : document["metaTypes"]) {
-        if (metaType["id"] == feature)
-            metaType["version"] = older.version;
-        hasInteger = hasInteger || metaType["id"] == integer;
-    }
-    if (!hasInteger)
-        document["metaTypes"].push_back(
-            {{"id", integer}, {"name", "DcIntParameterMetaType"}, {"addIn", "Zo"}, {"version", 0}});
-    std::int64_t sizeParameter = -1;
-    for (auto& entity : document["entities"])
-        if (entity["type"] == feature) {
-            auto& members = entity["members"]["DcVolFieldModelToMesh"];
-            sizeParameter = members["paramElementSize"];
-            members["paramResolution"] = sizeParameter;
-            members.erase("paramElementSize");
-            if (older.version == 0) {
-                members.erase("bRemoveSmallMeshes");
-                members.erase("paramSmallMeshThreshold");
-            }
-        }
-    for (auto& entity : document["entities"])
-        if (entity["id"] == sizeParameter) {
-            entity["type"] = integer;
-            auto& level = entity["members"];
-            level["DcIntParameter"] = level["DcDoubleParameter"];
-            level.erase("DcDoubleParameter");
-            level["DcIntParameter"]["value"] = older.resolution;
-        }
+    LegacyDesign::asOlderModelToMesh(document, older.version, older.resolution);
     writeDesign(file, document.dump(1), byteEntriesOf(file));
 
     Zo::Status status;
@@ -439,13 +411,14 @@ TEST_P(OlderModelToMesh, OpensWithAThresholdAndTheElementSizeOfItsStoredCells) {
     // The old resolution was the cells along the edge of a cube of the box's volume: each axis gets as many cells
     // of the new size as it had then.
     const double size = migrated->getElementSize()->value();
-    if (older.resolution == 0) {
+    const int resolution = older.resolution.value_or(0);
+    if (resolution == 0) {
         EXPECT_EQ(size, 0.0);
     } else {
         const oru::Vec3d e = model->getOruVolume()->get_bounds().extents();
         const double edge = std::cbrt(e[0] * e[1] * e[2]);
         for (int axis = 0; axis < 3; ++axis)
-            EXPECT_EQ(int(std::floor(e[axis] / size)), std::max(2, int(std::round(older.resolution * e[axis] / edge))))
+            EXPECT_EQ(int(std::floor(e[axis] / size)), std::max(2, int(std::round(resolution * e[axis] / edge))))
                 << "axis " << axis;
     }
 
@@ -453,13 +426,14 @@ TEST_P(OlderModelToMesh, OpensWithAThresholdAndTheElementSizeOfItsStoredCells) {
     const std::size_t bodies = viewOf(*opened).bracket->meshBodies()->children().size();
     request([&] { density(*lattice).update(0.45); }, opened.get());
     EXPECT_EQ(viewOf(*opened).bracket->meshBodies()->children().size(), bodies) << "its body is replaced";
-    EXPECT_EQ(migrated->computeStatus(), older.resolution > 0 ? eDcComputeOk : eDcComputeWarning)
+    EXPECT_EQ(migrated->computeStatus(), resolution > 0 ? eDcComputeOk : eDcComputeWarning)
         << Zo::toUtf8(migrated->statusMessage());
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, OlderModelToMesh,
                          testing::Values(OlderFeature{"Version0", 0, 48}, OlderFeature{"Version1", 1, 32},
-                                         OlderFeature{"NoResolution", 1, 0}),
+                                         OlderFeature{"NoResolution", 1, 0},
+                                         OlderFeature{"NoStoredResolution", 0, std::nullopt}),
                          [](const auto& info) { return info.param.what; });
 
 } // namespace

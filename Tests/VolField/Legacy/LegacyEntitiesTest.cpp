@@ -4,6 +4,7 @@
 #include "Platform/Host/DataModel/DesignFile.h"
 #include "Platform/Host/EntityTracking/TrackedEntity.h"
 #include "Tests/Support/Assembly.h"
+#include "Tests/Support/LegacyDesign.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,13 +22,7 @@ using ZaVF::VolFieldVRepEntity;
 void downgrade(const std::filesystem::path& file, std::string_view guid, std::string_view level, unsigned version,
                const std::vector<std::string>& dropped) {
     nlohmann::json document = nlohmann::json::parse(Test::readDocument(file));
-    for (auto& metaType : document["metaTypes"])
-        if (metaType["id"] == guid)
-            metaType["version"] = version;
-    for (auto& entity : document["entities"])
-        if (entity["type"] == guid)
-            for (const std::string& member : dropped)
-                entity["members"][std::string(level)].erase(member);
+    Test::LegacyDesign::asOlderClass(document, guid, level, version, dropped);
     Test::writeDesign(file, document.dump(1), Test::byteEntriesOf(file));
 }
 

@@ -224,4 +224,64 @@ TEST_F(LegacyReaders, ReadsADensityOffsetUpToItsFirstMissingGeometry) {
     EXPECT_EQ(third.getBaseOffset().value(), ZaVF::DensityOffsetDesc().getBaseOffset().value()) << "unchanged";
 }
 
+// Texts that are not JSON, or JSON of other types than the readers look for, or nested past all reason: every reader
+// ends with nothing, and hands out no key.
+TEST_F(LegacyReaders, MalformedOrWronglyTypedTextsGiveNothingFromAnyReader) {
+    const std::string deep(200000, '[');
+    const std::string group = std::string("\"__type__\": \"") + Types::group + "\"";
+    const std::string curve = std::string("\"__type__\": \"") + Types::curve + "\"";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"not JSON", "{\"resource\": {\"object\": "},
+        {"bytes that are no text", std::string("\xff\xfe\0\x01{", 5)},
+        {"nested too deep", deep},
+        {"deep inside a resource", "{\"resource\": {\"object\": " + deep + "}}"},
+        {"an array", "[1, 2, 3]"},
+        {"a resource that is a string", R"({"resource": "object"})"},
+        {"a type that is a number", R"({"resource": {"object": {"__type__": 7, "elements": ["curve"]}}})"},
+        {"elements that are a string", "{\"resource\": {\"object\": {" + group + ", \"elements\": \"curve\"}}}"},
+        {"elements that are no strings", "{\"resource\": {\"object\": {" + group + ", \"elements\": [1, null, {}]}}}"},
+        {"a cache that is an array", "{\"resource\": {\"object\": {" + curve + ", \"cachedmesh:zlib_b64\": [1]}}}"},
+        {"a cache of an empty stream", "{\"resource\": {\"object\": {" + curve + ", \"cachedmesh:zlib_b64\": \"\"}}}"},
+        {"cell functions that are a string",
+         R"({"resource": {"object": {}}, "__refs__": [{"name": "ui_cell_density_field", "functions": "x"}]})"},
+        {"cell entries that are an object", R"({"resource": {"object": {}}, "__refs__": {"name": "ui_cell_geomref"}})"},
+        {"names that are numbers", R"({"resource": {"object": {}}, "__refs__": [{"name": 5}, 7, null]})"},
+    };
+    resource("curve", Types::curve, "\"cachedmesh:zlib_b64\": \"" + cachedText("curve bytes") + "\"", nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto broken = ZaVF::ORUResourceEntity::make(view().root);
+        broken->m_oruUuid = c.what;
+        broken->m_serializedStore.assign(c.text.begin(), c.text.end());
+        auto modelRef = ZaVF::ModelRefEntity::make(view().root);
+        modelRef->m_trackedEntity = Zo::EntityTracking::TrackedEntity::make(modelRef.get(), nullptr);
+        broken->m_modelRef = modelRef;
+        m_queued.push_back(broken);
+
+        EXPECT_TRUE(helper().readGeomRefs(c.what, c.what, m_cached).empty());
+        EXPECT_EQ(helper().readCachedMatrix(c.what).refType(), CachedRef::None);
+        ZaVF::UnitCellShape shape;
+        EXPECT_FALSE(helper().readCellShape(c.what, shape, m_cached));
+        ZaVF::DensityOffsetDesc offset;
+        const Zo::JSONNode refs = Zo::JSONNode::parse(c.text).value_or(Zo::JSONNode());
+        EXPECT_FALSE(helper().readDensityOffset(refs, 1, offset, m_cached));
+        EXPECT_FALSE(VolFieldDirectToParametricMigratorHelper::findNamedRef(refs, "ui_coords_scale"));
+        EXPECT_TRUE(m_cached.empty());
+    }
+}
+
+TEST_F(LegacyReaders, ATransformOfWrongTypesIsTheZeroMatrixWhereItsNumbersAreMissing) {
+    resource("placement", Types::transform, R"("cachedmatrix": ["1", 2, null, [4]])");
+    const CachedRef placement = helper().readCachedMatrix("placement");
+    ASSERT_EQ(placement.refType(), CachedRef::Transform);
+    ASSERT_EQ(placement.refBuffer().size(), 128u);
+    for (std::size_t i = 0; i < 16; ++i)
+        EXPECT_EQ(ZaVF::LittleEndian::readDouble(placement.refBuffer(), 8 * i), i == 4 ? 2.0 : 0.0) << i;
+}
+
 } // namespace

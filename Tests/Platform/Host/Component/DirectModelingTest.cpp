@@ -8,8 +8,8 @@
 #include "Platform/Host/Timeline/DcData.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Host/Timeline/DcUtility.h"
-#include "Tests/Support/Assembly.h"
 #include "Tests/Platform/Host/Timeline/StepFeature.h"
+#include "Tests/Support/Assembly.h"
 
 #include <gmock/gmock.h>
 
