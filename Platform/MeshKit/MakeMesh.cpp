@@ -1,27 +1,63 @@
 #include "Platform/MeshKit/MODIFY.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <string>
 #include <unordered_map>
 
 namespace HBQ::MODIFY {
 namespace {
 
-/// For each vertex, the vertex it is joined to: the first one at its position among those on open edges.
-std::vector<std::uint32_t> joinAlongOpenEdges(const MESH& mesh) {
-    std::unordered_map<std::uint64_t, int> uses; // the triangles on each edge
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t) {
-        const auto corners = mesh.triangle(t);
-        for (int k = 0; k < 3; ++k)
-            ++uses[MESH::edge_key(corners[k], corners[(k + 1) % 3])];
+/// Whether each vertex lies on an open edge, one that a single triangle uses. The edges are listed under their lower
+/// end, and each vertex's short list is sorted on its own: a pass over millions of triangles that needs neither a
+/// hash of every edge nor one thread.
+std::vector<std::uint8_t> verticesOnOpenEdges(const MESH& mesh) {
+    const std::size_t vertices = mesh.vertex_count(), corners = mesh.triangles.size();
+    const auto next = [](std::size_t corner) { return corner % 3 == 2 ? corner - 2 : corner + 1; };
+    std::vector<std::size_t> first(vertices + 1, 0);
+    for (std::size_t corner = 0; corner < corners; ++corner)
+        ++first[std::min(mesh.triangles[corner], mesh.triangles[next(corner)]) + 1];
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    std::vector<std::uint32_t> upper(corners);
+    {
+        std::vector<std::size_t> cursor(first.begin(), first.end() - 1);
+        for (std::size_t corner = 0; corner < corners; ++corner) {
+            const std::uint32_t a = mesh.triangles[corner], b = mesh.triangles[next(corner)];
+            upper[cursor[std::min(a, b)]++] = std::max(a, b);
+        }
     }
-    std::vector<bool> onOpenEdge(mesh.vertex_count(), false);
-    for (const auto& [key, count] : uses)
-        if (count == 1)
-            onOpenEdge[key >> 32] = onOpenEdge[key & 0xffffffff] = true;
+    std::vector<std::uint8_t> open(vertices, 0);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, vertices, 4096), [&](const auto& range) {
+        for (std::size_t v = range.begin(); v < range.end(); ++v) {
+            const auto begin = upper.begin() + std::ptrdiff_t(first[v]),
+                       end = upper.begin() + std::ptrdiff_t(first[v + 1]);
+            std::sort(begin, end);
+            for (auto run = begin; run != end;) {
+                const auto last = std::find_if(run, end, [&](std::uint32_t w) { return w != *run; });
+                if (last - run == 1) {
+                    // Other threads may mark the same upper end: each writes the same value.
+                    std::atomic_ref(open[v]).store(1, std::memory_order_relaxed);
+                    std::atomic_ref(open[*run]).store(1, std::memory_order_relaxed);
+                }
+                run = last;
+            }
+        }
+    });
+    return open;
+}
 
+/// For each vertex, the vertex it is joined to: the first one at its position among those on open edges. Empty when
+/// no edge is open, as in a closed mesh, so that nothing is joined.
+std::vector<std::uint32_t> joinAlongOpenEdges(const MESH& mesh) {
+    const std::vector<std::uint8_t> onOpenEdge = verticesOnOpenEdges(mesh);
+    if (std::find(onOpenEdge.begin(), onOpenEdge.end(), 1) == onOpenEdge.end())
+        return {};
     std::vector<std::uint32_t> joined(mesh.vertex_count());
     std::map<std::array<float, 3>, std::uint32_t> first;
     for (std::uint32_t v = 0; v < joined.size(); ++v)
@@ -29,13 +65,17 @@ std::vector<std::uint32_t> joinAlongOpenEdges(const MESH& mesh) {
     return joined;
 }
 
-/// Drops vertices that no triangle uses, keeping the order of the rest.
+/// Joins the vertices, then drops those that no triangle uses, keeping the order of the rest. An empty `joined`
+/// joins none.
 void compact(MESH& mesh, const std::vector<std::uint32_t>& joined) {
-    for (auto& index : mesh.triangles)
-        index = joined[index];
+    if (!joined.empty())
+        for (auto& index : mesh.triangles)
+            index = joined[index];
     std::vector<std::uint32_t> renumbered(mesh.vertex_count(), UINT32_MAX);
     for (const auto index : mesh.triangles)
         renumbered[index] = 0;
+    if (std::find(renumbered.begin(), renumbered.end(), UINT32_MAX) == renumbered.end())
+        return; // every vertex is used, and keeps its number
     std::uint32_t next = 0;
     MESH kept;
     for (std::uint32_t v = 0; v < renumbered.size(); ++v) {
