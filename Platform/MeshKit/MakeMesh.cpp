@@ -1,4 +1,5 @@
 #include "Platform/MeshKit/MODIFY.h"
+#include "Platform/MeshKit/Private/BooleanParts.h"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -7,46 +8,25 @@
 #include <atomic>
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <string>
 #include <unordered_map>
 
 namespace HBQ::MODIFY {
 namespace {
 
-/// Whether each vertex lies on an open edge, one that a single triangle uses. The edges are listed under their lower
-/// end, and each vertex's short list is sorted on its own: a pass over millions of triangles that needs neither a
-/// hash of every edge nor one thread.
+/// Whether each vertex lies on an open edge, one that a single triangle uses.
 std::vector<std::uint8_t> verticesOnOpenEdges(const MESH& mesh) {
-    const std::size_t vertices = mesh.vertex_count(), corners = mesh.triangles.size();
-    const auto next = [](std::size_t corner) { return corner % 3 == 2 ? corner - 2 : corner + 1; };
-    std::vector<std::size_t> first(vertices + 1, 0);
-    for (std::size_t corner = 0; corner < corners; ++corner)
-        ++first[std::min(mesh.triangles[corner], mesh.triangles[next(corner)]) + 1];
-    std::partial_sum(first.begin(), first.end(), first.begin());
-    std::vector<std::uint32_t> upper(corners);
-    {
-        std::vector<std::size_t> cursor(first.begin(), first.end() - 1);
-        for (std::size_t corner = 0; corner < corners; ++corner) {
-            const std::uint32_t a = mesh.triangles[corner], b = mesh.triangles[next(corner)];
-            upper[cursor[std::min(a, b)]++] = std::max(a, b);
-        }
-    }
-    std::vector<std::uint8_t> open(vertices, 0);
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, vertices, 4096), [&](const auto& range) {
+    const OutgoingEdges edges(mesh);
+    std::vector<std::uint8_t> open(mesh.vertex_count(), 0);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, open.size(), 1 << 12), [&](const auto& range) {
         for (std::size_t v = range.begin(); v < range.end(); ++v) {
-            const auto begin = upper.begin() + std::ptrdiff_t(first[v]),
-                       end = upper.begin() + std::ptrdiff_t(first[v + 1]);
-            std::sort(begin, end);
-            for (auto run = begin; run != end;) {
-                const auto last = std::find_if(run, end, [&](std::uint32_t w) { return w != *run; });
-                if (last - run == 1) {
-                    // Other threads may mark the same upper end: each writes the same value.
-                    std::atomic_ref(open[v]).store(1, std::memory_order_relaxed);
-                    std::atomic_ref(open[*run]).store(1, std::memory_order_relaxed);
+            const auto from = std::uint32_t(v);
+            for (const std::uint32_t to : edges.targets(from))
+                if (edges.count(from, to) + (to == from ? 0 : edges.count(to, from)) == 1) {
+                    // Other threads may mark the same far end: each writes the same value.
+                    std::atomic_ref(open[from]).store(1, std::memory_order_relaxed);
+                    std::atomic_ref(open[to]).store(1, std::memory_order_relaxed);
                 }
-                run = last;
-            }
         }
     });
     return open;

@@ -5,27 +5,32 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace KLV {
 namespace {
 
-/// Collects bytes and hands them to the file in large pieces.
+/// Collects bytes and hands them to the file in large pieces. A value is copied into a buffer of fixed size: a
+/// binary file of millions of triangles is written a few bytes at a time.
 class Stream {
 public:
-    explicit Stream(const std::filesystem::path& path) : m_file(path, std::ios::binary | std::ios::trunc) {
+    explicit Stream(const std::filesystem::path& path)
+        : m_file(path, std::ios::binary | std::ios::trunc), m_buffer(new char[chunk]) {
         if (!m_file)
             fail("the file cannot be created");
-        m_buffer.reserve(chunk);
     }
     template <class T>
     requires std::is_arithmetic_v<T> || std::is_array_v<T>
     void put(const T& value) {
-        const auto* bytes = reinterpret_cast<const char*>(&value);
-        m_buffer.insert(m_buffer.end(), bytes, bytes + sizeof value);
-        if (m_buffer.size() >= chunk)
+        if (m_size + sizeof value > chunk)
             flush();
+        std::memcpy(m_buffer.get() + m_size, &value, sizeof value);
+        m_size += sizeof value;
     }
-    void text(std::string_view text) { m_buffer.insert(m_buffer.end(), text.begin(), text.end()); }
+    void text(std::string_view text) {
+        flush();
+        m_file.write(text.data(), std::streamsize(text.size()));
+    }
     void finish() {
         flush();
         m_file.close();
@@ -36,11 +41,12 @@ public:
 private:
     static constexpr std::size_t chunk = 1 << 20;
     void flush() {
-        m_file.write(m_buffer.data(), std::streamsize(m_buffer.size()));
-        m_buffer.clear();
+        m_file.write(m_buffer.get(), std::streamsize(m_size));
+        m_size = 0;
     }
     std::ofstream m_file;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_size = 0;
 };
 
 std::uint8_t byteOf(float channel) {
