@@ -205,8 +205,8 @@ private:
         return BlockSide::Mixed;
     }
 
-    /// The field as the block evaluates its own samples: without what cannot matter within its box. Every block
-    /// that reads one of these samples evaluates it with this same tape, so a sample has one value.
+    /// The field without what cannot matter within the block's box, which its parts narrow again. Every block that
+    /// reads one of the block's samples evaluates it with the tape of the sample's part, so a sample has one value.
     Evaluator ownField(const Index3& block) const { return narrowed(m_field, *ownBox(block)); }
 
     /// The field without what cannot matter within the box.
