@@ -1,4 +1,6 @@
-// The boolean where a lattice's time goes: some four million triangles of gyroid, cut by a cylinder.
+// The boolean where a lattice's time goes: some four million triangles of gyroid, cut by a cylinder; and the checks
+// that every boolean's result passes, over the same lattice.
+#include "Platform/MeshKit/QUERY.h"
 #include "Platform/MeshKit/QXI_PRECISE_BOOLEAN.h"
 #include "Tests/Platform/MeshKit/Shapes.h"
 
@@ -55,5 +57,19 @@ void CutBand(benchmark::State& state) {
 }
 // With every thread, then with one.
 BENCHMARK(CutBand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+/// Whether the lattice is closed and oriented, as the add-in asks of every boolean's result.
+void CheckClosedAndOriented(benchmark::State& state) {
+    const HBQ::MESH& mesh = lattice();
+    for (auto _ : state) {
+        const bool closed = HBQ::QUERY::is_mesh_closed(mesh), oriented = HBQ::QUERY::is_mesh_oriented(mesh);
+        if (!closed || !oriented) {
+            state.SkipWithError("the lattice is not closed and oriented");
+            return;
+        }
+    }
+    state.counters["triangles"] = double(mesh.get_triangle_count());
+}
+BENCHMARK(CheckClosedAndOriented)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

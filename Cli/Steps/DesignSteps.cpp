@@ -140,7 +140,12 @@ void append(KLV::MeshData& into, const KLV::MeshData& mesh) {
         into.triangles.push_back(first + index);
 }
 
-void append(KLV::MeshData& into, const ZaVF::IndexedMesh& mesh) {
+/// Appends a mesh made for the file alone: the first is moved rather than copied.
+void append(KLV::MeshData& into, ZaVF::IndexedMesh& mesh) {
+    if (into.triangles.empty() && into.positions.empty()) {
+        mesh.moveIndexedMeshData(&into.positions, nullptr, nullptr, nullptr, &into.triangles, nullptr);
+        return;
+    }
     const auto first = std::uint32_t(into.vertexCount());
     into.positions.insert(into.positions.end(), mesh.verticesData().begin(), mesh.verticesData().end());
     for (const std::uint32_t index : mesh.trianglesData())

@@ -36,29 +36,45 @@ CornersAround cornersAround(const MESH& mesh, bool ascending) {
     return around;
 }
 
+OutgoingEdges::OutgoingEdges(const MESH& mesh)
+    : m_around(cornersAround(mesh, false)), m_targets(m_around.corners.size()) {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, m_targets.size(), 1 << 15), [&](const auto& range) {
+        for (std::size_t e = range.begin(); e < range.end(); ++e) {
+            const std::uint32_t corner = m_around.corners[e];
+            m_targets[e] = mesh.triangles[corner - corner % 3 + (corner % 3 + 1) % 3];
+        }
+    });
+}
+
+std::size_t OutgoingEdges::count(std::uint32_t from, std::uint32_t to) const {
+    const auto all = targets(from);
+    return std::size_t(std::count(all.begin(), all.end(), to));
+}
+
+bool anyVertex(std::size_t vertices, const std::function<bool(std::uint32_t)>& found) {
+    std::atomic<bool> any{false};
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, vertices, 1 << 12), [&](const auto& range) {
+        for (std::size_t v = range.begin(); v < range.end() && !any.load(std::memory_order_relaxed); ++v)
+            if (found(std::uint32_t(v)))
+                any.store(true, std::memory_order_relaxed);
+    });
+    return any;
+}
+
 std::optional<std::string> whyNotAnOperand(const MESH& mesh) {
     if (mesh.get_triangle_count() == 0)
         return "is empty.";
     const std::size_t vertices = mesh.vertex_count();
     if (std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&](std::uint32_t v) { return v >= vertices; }))
         return "has a triangle with a vertex out of range.";
-    // Each directed edge must occur once, and its reverse once. The outgoing edges of each vertex, in one array,
-    // answer that without a hash of every edge, which matters at millions of triangles.
-    const CornersAround around = cornersAround(mesh, false);
-    std::vector<std::uint32_t> targets(around.corners.size());
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, targets.size(), 1 << 15), [&](const auto& range) {
-        for (std::size_t e = range.begin(); e < range.end(); ++e) {
-            const std::uint32_t corner = around.corners[e];
-            targets[e] = mesh.triangles[corner - corner % 3 + (corner % 3 + 1) % 3];
-        }
-    });
-    const auto count = [&](std::uint32_t from, std::uint32_t to) {
-        return std::count(targets.begin() + around.first[from], targets.begin() + around.first[from + 1], to);
-    };
+    // Each directed edge must occur once, and its reverse once.
+    const OutgoingEdges edges(mesh);
+    const auto count = [&](std::uint32_t from, std::uint32_t to) { return edges.count(from, to); };
     // What is wrong at the first vertex, by id, where something is, so that the answer is one whatever the threads
     // and whatever the order of the corners.
     const auto why = [&](std::uint32_t from) -> const char* {
-        const auto begin = targets.begin() + around.first[from], end = targets.begin() + around.first[from + 1];
+        const auto targets = edges.targets(from);
+        const auto begin = targets.begin(), end = targets.end();
         if (std::find(begin, end, from) != end)
             return "has a triangle that uses one vertex twice.";
         if (std::any_of(begin, end, [&](std::uint32_t to) { return count(from, to) != 1 || count(to, from) != 1; }))

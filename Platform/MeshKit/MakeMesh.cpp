@@ -1,6 +1,11 @@
 #include "Platform/MeshKit/MODIFY.h"
+#include "Platform/MeshKit/Private/BooleanParts.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <string>
@@ -9,19 +14,30 @@
 namespace HBQ::MODIFY {
 namespace {
 
-/// For each vertex, the vertex it is joined to: the first one at its position among those on open edges.
-std::vector<std::uint32_t> joinAlongOpenEdges(const MESH& mesh) {
-    std::unordered_map<std::uint64_t, int> uses; // the triangles on each edge
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t) {
-        const auto corners = mesh.triangle(t);
-        for (int k = 0; k < 3; ++k)
-            ++uses[MESH::edge_key(corners[k], corners[(k + 1) % 3])];
-    }
-    std::vector<bool> onOpenEdge(mesh.vertex_count(), false);
-    for (const auto& [key, count] : uses)
-        if (count == 1)
-            onOpenEdge[key >> 32] = onOpenEdge[key & 0xffffffff] = true;
+/// Whether each vertex lies on an open edge, one that a single triangle uses.
+std::vector<std::uint8_t> verticesOnOpenEdges(const MESH& mesh) {
+    const OutgoingEdges edges(mesh);
+    std::vector<std::uint8_t> open(mesh.vertex_count(), 0);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, open.size(), 1 << 12), [&](const auto& range) {
+        for (std::size_t v = range.begin(); v < range.end(); ++v) {
+            const auto from = std::uint32_t(v);
+            for (const std::uint32_t to : edges.targets(from))
+                if (edges.count(from, to) + (to == from ? 0 : edges.count(to, from)) == 1) {
+                    // Other threads may mark the same far end: each writes the same value.
+                    std::atomic_ref(open[from]).store(1, std::memory_order_relaxed);
+                    std::atomic_ref(open[to]).store(1, std::memory_order_relaxed);
+                }
+        }
+    });
+    return open;
+}
 
+/// For each vertex, the vertex it is joined to: the first one at its position among those on open edges. Empty when
+/// no edge is open, as in a closed mesh, so that nothing is joined.
+std::vector<std::uint32_t> joinAlongOpenEdges(const MESH& mesh) {
+    const std::vector<std::uint8_t> onOpenEdge = verticesOnOpenEdges(mesh);
+    if (std::find(onOpenEdge.begin(), onOpenEdge.end(), 1) == onOpenEdge.end())
+        return {};
     std::vector<std::uint32_t> joined(mesh.vertex_count());
     std::map<std::array<float, 3>, std::uint32_t> first;
     for (std::uint32_t v = 0; v < joined.size(); ++v)
@@ -29,13 +45,17 @@ std::vector<std::uint32_t> joinAlongOpenEdges(const MESH& mesh) {
     return joined;
 }
 
-/// Drops vertices that no triangle uses, keeping the order of the rest.
+/// Joins the vertices, then drops those that no triangle uses, keeping the order of the rest. An empty `joined`
+/// joins none.
 void compact(MESH& mesh, const std::vector<std::uint32_t>& joined) {
-    for (auto& index : mesh.triangles)
-        index = joined[index];
+    if (!joined.empty())
+        for (auto& index : mesh.triangles)
+            index = joined[index];
     std::vector<std::uint32_t> renumbered(mesh.vertex_count(), UINT32_MAX);
     for (const auto index : mesh.triangles)
         renumbered[index] = 0;
+    if (std::find(renumbered.begin(), renumbered.end(), UINT32_MAX) == renumbered.end())
+        return; // every vertex is used, and keeps its number
     std::uint32_t next = 0;
     MESH kept;
     for (std::uint32_t v = 0; v < renumbered.size(); ++v) {

@@ -1,37 +1,42 @@
 #include "Platform/MeshKit/QUERY.h"
 
-#include <unordered_map>
+#include "Platform/MeshKit/Private/BooleanParts.h"
+
+#include <algorithm>
 
 namespace HBQ::QUERY {
 namespace {
 
-/// For each edge, how many triangles run it one way and the other.
-std::unordered_map<std::uint64_t, std::pair<int, int>> edgeUses(const MESH& mesh) {
-    std::unordered_map<std::uint64_t, std::pair<int, int>> uses;
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t) {
-        const auto c = mesh.triangle(t);
-        for (int k = 0; k < 3; ++k) {
-            auto& use = uses[MESH::edge_key(c[k], c[(k + 1) % 3])];
-            ++(c[k] < c[(k + 1) % 3] ? use.first : use.second);
+/// Whether the edge between the two ends has `ways(one way, the other way)` for some edge of the mesh, where a
+/// triangle that uses a vertex twice runs an edge from it to itself, counted one way only. True for a mesh whose
+/// triangles name vertices it does not have, which is neither closed nor oriented.
+template <class Ways>
+bool anyEdge(const MESH& mesh, Ways ways) {
+    const std::size_t vertices = mesh.vertex_count();
+    if (mesh.triangles.size() % 3 != 0 ||
+        std::any_of(mesh.triangles.begin(), mesh.triangles.end(), [&](std::uint32_t v) { return v >= vertices; }))
+        return true;
+    const OutgoingEdges edges(mesh);
+    return anyVertex(vertices, [&](std::uint32_t from) {
+        for (const std::uint32_t to : edges.targets(from)) {
+            const bool up = from < to;
+            const std::size_t there = edges.count(from, to), back = from == to ? 0 : edges.count(to, from);
+            if (ways(up ? there : back, up ? back : there))
+                return true;
         }
-    }
-    return uses;
+        return false;
+    });
 }
 
 } // namespace
 
 bool is_mesh_closed(const MESH& mesh) {
-    for (const auto& [key, use] : edgeUses(mesh))
-        if (use.first + use.second != 2)
-            return false;
-    return mesh.get_triangle_count() > 0;
+    return mesh.get_triangle_count() > 0 &&
+           !anyEdge(mesh, [](std::size_t up, std::size_t down) { return up + down != 2; });
 }
 
 bool is_mesh_oriented(const MESH& mesh) {
-    for (const auto& [key, use] : edgeUses(mesh))
-        if (use.first + use.second == 2 && use.first != 1)
-            return false;
-    return true;
+    return !anyEdge(mesh, [](std::size_t up, std::size_t down) { return up + down == 2 && up != 1; });
 }
 
 double signed_volume(const MESH& mesh) {

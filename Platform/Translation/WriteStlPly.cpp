@@ -1,31 +1,39 @@
 #include "Platform/Translation/Private/FileFailure.h"
 #include "Platform/Translation/Private/Writers.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace KLV {
 namespace {
 
-/// Collects bytes and hands them to the file in large pieces.
+/// Collects bytes and hands them to the file in large pieces. A value is copied into a buffer of fixed size: a
+/// binary file of millions of triangles is written a few bytes at a time.
 class Stream {
 public:
-    explicit Stream(const std::filesystem::path& path) : m_file(path, std::ios::binary | std::ios::trunc) {
+    explicit Stream(const std::filesystem::path& path)
+        : m_file(path, std::ios::binary | std::ios::trunc), m_buffer(new char[chunk]) {
         if (!m_file)
             fail("the file cannot be created");
-        m_buffer.reserve(chunk);
     }
     template <class T>
     requires std::is_arithmetic_v<T> || std::is_array_v<T>
     void put(const T& value) {
-        const auto* bytes = reinterpret_cast<const char*>(&value);
-        m_buffer.insert(m_buffer.end(), bytes, bytes + sizeof value);
-        if (m_buffer.size() >= chunk)
+        if (m_size + sizeof value > chunk)
             flush();
+        std::memcpy(m_buffer.get() + m_size, &value, sizeof value);
+        m_size += sizeof value;
     }
-    void text(std::string_view text) { m_buffer.insert(m_buffer.end(), text.begin(), text.end()); }
+    void bytes(std::string_view bytes) {
+        flush();
+        m_file.write(bytes.data(), std::streamsize(bytes.size()));
+    }
     void finish() {
         flush();
         m_file.close();
@@ -36,11 +44,12 @@ public:
 private:
     static constexpr std::size_t chunk = 1 << 20;
     void flush() {
-        m_file.write(m_buffer.data(), std::streamsize(m_buffer.size()));
-        m_buffer.clear();
+        m_file.write(m_buffer.get(), std::streamsize(m_size));
+        m_size = 0;
     }
     std::ofstream m_file;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_size = 0;
 };
 
 std::uint8_t byteOf(float channel) {
@@ -55,20 +64,32 @@ void writeStl(const std::filesystem::path& path, const MeshData& mesh) {
     std::strncpy(header, "binary STL, millimetres", sizeof header);
     stream.put(header);
     stream.put(std::uint32_t(mesh.triangleCount()));
-    for (std::size_t t = 0; t < mesh.triangleCount(); ++t) {
-        const float* p[3];
-        for (int k = 0; k < 3; ++k)
-            p[k] = &mesh.positions[3 * std::size_t(mesh.triangles[3 * t + k])];
-        const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
-        const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
-        double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-        const double length = std::hypot(n[0], n[1], n[2]);
-        for (double& x : n)
-            stream.put(float(length > 0 ? x / length : 0.0));
-        for (int k = 0; k < 3; ++k)
-            for (int axis = 0; axis < 3; ++axis)
-                stream.put(p[k][axis]);
-        stream.put(std::uint16_t(0));
+    // The facets of a batch are made on all threads, each at its own place, and the batches written in order.
+    constexpr std::size_t facetBytes = 50, batch = 1 << 16;
+    std::vector<char> facets;
+    for (std::size_t first = 0; first < mesh.triangleCount(); first += batch) {
+        const std::size_t last = std::min(mesh.triangleCount(), first + batch);
+        facets.resize((last - first) * facetBytes);
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(first, last, 4096), [&](const auto& range) {
+            for (std::size_t t = range.begin(); t < range.end(); ++t) {
+                const float* p[3];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = &mesh.positions[3 * std::size_t(mesh.triangles[3 * t + k])];
+                const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+                const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+                const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+                const double length = std::hypot(n[0], n[1], n[2]);
+                float record[12];
+                for (int axis = 0; axis < 3; ++axis)
+                    record[axis] = float(length > 0 ? n[axis] / length : 0.0);
+                for (int k = 0; k < 3; ++k)
+                    std::copy_n(p[k], 3, record + 3 + 3 * k);
+                char* at = facets.data() + (t - first) * facetBytes;
+                std::memcpy(at, record, sizeof record);
+                std::memset(at + sizeof record, 0, facetBytes - sizeof record);
+            }
+        });
+        stream.bytes({facets.data(), facets.size()});
     }
     stream.finish();
 }
@@ -76,12 +97,12 @@ void writeStl(const std::filesystem::path& path, const MeshData& mesh) {
 void writePly(const std::filesystem::path& path, const MeshData& mesh) {
     const bool colored = mesh.colors.size() == 4 * mesh.vertexCount() && mesh.vertexCount() > 0;
     Stream stream(path);
-    stream.text("ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(mesh.vertexCount()) +
-                "\nproperty float x\nproperty float y\nproperty float z\n");
+    stream.bytes("ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(mesh.vertexCount()) +
+                 "\nproperty float x\nproperty float y\nproperty float z\n");
     if (colored)
-        stream.text("property uchar red\nproperty uchar green\nproperty uchar blue\nproperty uchar alpha\n");
-    stream.text("element face " + std::to_string(mesh.triangleCount()) +
-                "\nproperty list uchar int vertex_indices\nend_header\n");
+        stream.bytes("property uchar red\nproperty uchar green\nproperty uchar blue\nproperty uchar alpha\n");
+    stream.bytes("element face " + std::to_string(mesh.triangleCount()) +
+                 "\nproperty list uchar int vertex_indices\nend_header\n");
     for (std::size_t v = 0; v < mesh.vertexCount(); ++v) {
         for (int axis = 0; axis < 3; ++axis)
             stream.put(mesh.positions[3 * v + axis]);

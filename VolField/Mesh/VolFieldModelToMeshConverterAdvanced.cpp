@@ -54,12 +54,17 @@ HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromModelAdvanced(double element
     GraphMutators::offsetBoundarySDF(clone, GraphMutators::volumeDiagonal(clone) * boundaryOffsetShare);
     const bool coloured = GraphMutators::hasColorInput(clone);
 
-    const auto surface = indexedMeshFromORUVolume(*clone.volume, elementSize, coloured);
+    auto surface = indexedMeshFromORUVolume(*clone.volume, elementSize, coloured);
     if (!surface || surface->triangleCount() == 0)
         return nullptr;
     HBQ::MESH* lattice = hbkMeshFromIndexedMesh(surface);
+    // The extracted surface is as large as the lattice: it goes before the boolean, and the operands after it.
+    surface.reset();
     HBQ::MESH* boundary = lattice ? boundaryBodyMesh() : nullptr;
     HBQ::MESH* result = boundary ? intersectWithBoundary(lattice, boundary) : nullptr;
+    for (HBQ::MESH* operand : {lattice, boundary})
+        if (operand)
+            m_hbk->removeMesh(operand);
     if (!result || (coloured && !paintCutFaces(result, elementSize)))
         return nullptr;
     m_hbk->reSortGroupsToConsistentOrder(result);

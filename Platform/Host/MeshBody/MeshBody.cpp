@@ -155,12 +155,16 @@ Zo::BBox MeshBody::boundingBox() const {
 double MeshBody::volume() const {
     // The divergence theorem over the triangles, each a tetrahedron with the origin, in the body's coordinates; the
     // transform scales volume by its determinant.
+    // Welding moves no corner, and a triangle that it would collapse has two corners at one position: so the welded
+    // triangles' sum is found without welding, by leaving those out.
     double sixTimes = 0;
-    for (const auto& triangle : weldedTriangles(m_facets)) {
-        const RkGeVector3d a = point(m_facets, triangle[0]).asVector();
-        const RkGeVector3d b = point(m_facets, triangle[1]).asVector();
-        const RkGeVector3d c = point(m_facets, triangle[2]).asVector();
-        sixTimes += a.dotProduct(b.crossProduct(c));
+    for (std::size_t t = 0; t < m_facets.triangleCount(); ++t) {
+        const RkGePoint3d p = point(m_facets, m_facets.triangles[3 * t]);
+        const RkGePoint3d q = point(m_facets, m_facets.triangles[3 * t + 1]);
+        const RkGePoint3d r = point(m_facets, m_facets.triangles[3 * t + 2]);
+        if (p == q || q == r || r == p)
+            continue;
+        sixTimes += p.asVector().dotProduct(q.asVector().crossProduct(r.asVector()));
     }
     return sixTimes / 6 * m_transform.det();
 }

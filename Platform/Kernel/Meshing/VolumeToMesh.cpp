@@ -28,6 +28,9 @@ namespace {
 /// Cells along a block's edge. A block's own samples and those of its far faces fit a 16-bit code of a crossing.
 constexpr int kBlock = 16;
 constexpr int kSpan = kBlock + 1;
+/// Samples along the edge of a part of a block, over which the field is pruned again before its samples are evaluated.
+constexpr int kPart = 4;
+constexpr int kParts = kBlock / kPart;
 /// A crossing lies at a whole share of its edge, at least one share from either end.
 constexpr double kShares = 64;
 /// The largest side of a grid.
@@ -174,11 +177,16 @@ public:
 private:
     /// The box of the block's own samples that are not in the outside layer; none if it has no such sample.
     std::optional<OruBBox<double>> ownBox(const Index3& block) const {
+        return samplesBox({block[0] * kBlock, block[1] * kBlock, block[2] * kBlock}, kBlock);
+    }
+
+    /// The box of the samples from `first` on, `span` along each axis, that are not in the outside layer.
+    std::optional<OruBBox<double>> samplesBox(const Index3& first, int span) const {
         const Lattice& l = m_lattice;
         Index3 low, high;
         for (int axis = 0; axis < 3; ++axis) {
-            low[axis] = std::max(1, block[axis] * kBlock);
-            high[axis] = std::min(l.samples[axis] - 2, block[axis] * kBlock + kBlock - 1);
+            low[axis] = std::max(1, first[axis]);
+            high[axis] = std::min(l.samples[axis] - 2, first[axis] + span - 1);
             if (low[axis] > high[axis])
                 return std::nullopt;
         }
@@ -197,15 +205,55 @@ private:
         return BlockSide::Mixed;
     }
 
-    /// The field as the block evaluates its own samples: without what cannot matter within its box. Every block
-    /// that reads one of these samples evaluates it with this same tape, so a sample has one value.
-    Evaluator ownField(const Index3& block) const {
-        const auto box = ownBox(block);
-        const auto ranges = evaluateIntervals(m_field.tape(), {box->minP().x, box->maxP().x},
-                                              {box->minP().y, box->maxP().y}, {box->minP().z, box->maxP().z});
-        if (auto specialized = specializeTape(m_field.tape(), ranges))
+    /// The field without what cannot matter within the block's box, which its parts narrow again. Every block that
+    /// reads one of the block's samples evaluates it with the tape of the sample's part, so a sample has one value.
+    Evaluator ownField(const Index3& block) const { return narrowed(m_field, *ownBox(block)); }
+
+    /// The field without what cannot matter within the box.
+    static Evaluator narrowed(const Evaluator& field, const OruBBox<double>& box) {
+        const auto ranges = evaluateIntervals(field.tape(), {box.minP().x, box.maxP().x}, {box.minP().y, box.maxP().y},
+                                              {box.minP().z, box.maxP().z});
+        if (auto specialized = specializeTape(field.tape(), ranges))
             return Evaluator(std::move(*specialized));
-        return m_field;
+        return field;
+    }
+
+    /// Evaluates the owner's samples part by part, each part of a block with the owner's field narrowed to its box:
+    /// near a body's surface a block still asks for the distance everywhere, its parts only where they meet the
+    /// surface. A part's field depends on the part alone, so every block that reads a sample gives it one value.
+    void evaluateByParts(const Index3& owner, const std::vector<oru::Vec3f>& points,
+                         const std::vector<std::uint32_t>& slots, const Index3& first,
+                         std::vector<float>& values) const {
+        thread_local std::array<std::vector<std::uint32_t>, kParts * kParts * kParts> threadMembers;
+        thread_local std::vector<oru::Vec3f> threadPartPoints;
+        thread_local std::vector<float> threadPartResults;
+        auto& members = threadMembers;
+        auto& partPoints = threadPartPoints;
+        auto& partResults = threadPartResults;
+        for (auto& list : members)
+            list.clear();
+        for (std::uint32_t i = 0; i < slots.size(); ++i) {
+            const Index3 local = localOf(std::uint16_t(slots[i] * 8));
+            Index3 part;
+            for (int axis = 0; axis < 3; ++axis)
+                part[axis] = (first[axis] + local[axis] - owner[axis] * kBlock) / kPart;
+            members[(part[2] * kParts + part[1]) * kParts + part[0]].push_back(i);
+        }
+        const Evaluator field = ownField(owner);
+        for (int index = 0; index < kParts * kParts * kParts; ++index) {
+            if (members[index].empty())
+                continue;
+            const Index3 part{index % kParts, index / kParts % kParts, index / (kParts * kParts)};
+            const Index3 start{owner[0] * kBlock + part[0] * kPart, owner[1] * kBlock + part[1] * kPart,
+                               owner[2] * kBlock + part[2] * kPart};
+            partPoints.clear();
+            for (const std::uint32_t i : members[index])
+                partPoints.push_back(points[i]);
+            partResults.resize(partPoints.size());
+            narrowed(field, *samplesBox(start, kPart)).evaluate(partPoints, partResults);
+            for (std::size_t k = 0; k < partPoints.size(); ++k)
+                values[slots[members[index][k]]] = partResults[k];
+        }
     }
 
     BlockSide sideOf(const Index3& block) const {
@@ -237,10 +285,8 @@ private:
     void sampleBlock(const Index3& first, const Index3& count, std::vector<float>& values) const {
         thread_local std::vector<oru::Vec3f> threadPoints;
         thread_local std::vector<std::uint32_t> threadSlots;
-        thread_local std::vector<float> threadResults;
         auto& points = threadPoints;
         auto& slots = threadSlots;
-        auto& results = threadResults;
         values.assign(std::size_t(kSpan) * kSpan * kSpan, kOutside);
         const Index3 self = m_lattice.blockOf(first);
         // The block's own samples, then those of its far faces, each group with its owner's field.
@@ -275,10 +321,7 @@ private:
                 }
             if (points.empty())
                 continue;
-            results.resize(points.size());
-            ownField(owner).evaluate(points, results);
-            for (std::size_t i = 0; i < slots.size(); ++i)
-                values[slots[i]] = results[i];
+            evaluateByParts(owner, points, slots, first, values);
         }
     }
 

@@ -7,7 +7,9 @@
 #include "Platform/MeshKit/QXI_PRECISE_BOOLEAN.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +58,27 @@ struct CornersAround {
     std::vector<std::uint32_t> corners;
 };
 CornersAround cornersAround(const MESH& mesh, bool ascending);
+
+/// The directed edges of a mesh, listed under the vertex they leave, so that how often an edge is run either way is
+/// counted without a hash of every edge, which matters at millions of triangles. Built on all threads.
+class OutgoingEdges {
+public:
+    explicit OutgoingEdges(const MESH& mesh);
+    std::size_t vertex_count() const { return m_around.first.size() - 1; }
+    /// The vertices that the edges from `from` run to, once for each edge, in no set order.
+    std::span<const std::uint32_t> targets(std::uint32_t from) const {
+        return {m_targets.data() + m_around.first[from], m_targets.data() + m_around.first[from + 1]};
+    }
+    /// How many triangles run the edge from `from` to `to`.
+    std::size_t count(std::uint32_t from, std::uint32_t to) const;
+
+private:
+    CornersAround m_around;
+    std::vector<std::uint32_t> m_targets;
+};
+
+/// Whether `found` holds at any vertex, asked on all threads.
+bool anyVertex(std::size_t vertices, const std::function<bool(std::uint32_t)>& found);
 
 /// Why a mesh cannot be an operand: empty, or not closed and consistently oriented.
 std::optional<std::string> whyNotAnOperand(const MESH& mesh);
