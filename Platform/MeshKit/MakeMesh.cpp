@@ -1,5 +1,9 @@
 #include "Platform/MeshKit/MODIFY.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -9,18 +13,26 @@
 namespace HBQ::MODIFY {
 namespace {
 
-/// For each vertex, the vertex it is joined to: the first one at its position among those on open edges.
+/// For each vertex, the vertex it is joined to: the first one at its position among those on open edges. The edges
+/// are counted by sorting them, on all threads: a lattice has tens of millions, and a table of them took half a minute
+/// in which the work could not be stopped.
 std::vector<std::uint32_t> joinAlongOpenEdges(const MESH& mesh) {
-    std::unordered_map<std::uint64_t, int> uses; // the triangles on each edge
-    for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t) {
-        const auto corners = mesh.triangle(t);
-        for (int k = 0; k < 3; ++k)
-            ++uses[MESH::edge_key(corners[k], corners[(k + 1) % 3])];
-    }
+    std::vector<std::uint64_t> edges(3 * mesh.get_triangle_count());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, mesh.get_triangle_count()), [&](const auto& range) {
+        for (std::size_t t = range.begin(); t < range.end(); ++t) {
+            const auto corners = mesh.triangle(t);
+            for (int k = 0; k < 3; ++k)
+                edges[3 * t + std::size_t(k)] = MESH::edge_key(corners[k], corners[(k + 1) % 3]);
+        }
+    });
+    tbb::parallel_sort(edges.begin(), edges.end());
     std::vector<bool> onOpenEdge(mesh.vertex_count(), false);
-    for (const auto& [key, count] : uses)
-        if (count == 1)
-            onOpenEdge[key >> 32] = onOpenEdge[key & 0xffffffff] = true;
+    for (std::size_t begin = 0, end = 0; begin < edges.size(); begin = end) {
+        for (end = begin + 1; end < edges.size() && edges[end] == edges[begin];)
+            ++end;
+        if (end - begin == 1)
+            onOpenEdge[edges[begin] >> 32] = onOpenEdge[edges[begin] & 0xffffffff] = true;
+    }
 
     std::vector<std::uint32_t> joined(mesh.vertex_count());
     std::map<std::array<float, 3>, std::uint32_t> first;
