@@ -2,9 +2,11 @@
 #include "Platform/Translation/Private/Writers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 namespace KLV {
 namespace {
@@ -29,18 +31,26 @@ public:
     void finish() {
         flush();
         m_file.close();
+        keepCause();
         if (!m_file)
-            fail("the file cannot be written");
+            fail("the file cannot be written" + (m_cause ? ": " + std::string(std::strerror(m_cause)) : ""));
     }
 
 private:
     static constexpr std::size_t chunk = 1 << 20;
     void flush() {
         m_file.write(m_buffer.data(), std::streamsize(m_buffer.size()));
+        keepCause();
         m_buffer.clear();
+    }
+    /// The system's reason for the first write that failed, such as a full disk, for the user to read.
+    void keepCause() {
+        if (!m_file && m_cause == 0)
+            m_cause = errno;
     }
     std::ofstream m_file;
     std::vector<char> m_buffer;
+    int m_cause = 0;
 };
 
 std::uint8_t byteOf(float channel) {
