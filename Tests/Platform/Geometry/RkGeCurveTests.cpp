@@ -200,6 +200,17 @@ TEST(RkGeFileIO, RefusesACountThatCannotBeAndKeepsFieldsACutStreamDidNotReach) {
     RkGeFileIO::inFields(cut, read, RkGeLibVersion::kRelease0_95);
     EXPECT_EQ(read.center(), RkGePoint3d(7, 8, 9));
     EXPECT_EQ(read.radius(), 1.0);
+
+    // Arcs of a billion turns, or of an endless one, would be sampled into as many pieces.
+    for (const double end : {2e9 * std::numbers::pi, std::numeric_limits<double>::infinity()}) {
+        BytesFiler endless;
+        for (const double value : {0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 2.0, 1.0, 0.0, end}) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+            endless.bytes.insert(endless.bytes.end(), bytes, bytes + sizeof value);
+        }
+        RkGeEllipArc3d arc;
+        EXPECT_FALSE(RkGeFileIO::inFields(endless, arc, RkGeLibVersion::kRelease0_95)) << end;
+    }
 }
 
 } // namespace
