@@ -24,10 +24,16 @@ example: all
 test: all
 	$(CTEST) --test-dir build
 
+# Mesa's llvmpipe keeps a few hundred bytes from the code that it compiles at run time, in frames without a module name
+# that no suppression can name, and its softpipe draws these pictures wrongly. So the tests that draw run without leak
+# checks, and every other test with them.
+DRAWING_TESTS = (^|/)(Viewport|VolumeShaderText|ModelPictures|VolumeAndMesh)\.|^Program\.SavesAPicture
 sanitize: packages
 	cmake --preset sanitize
 	cmake --build build-sanitize --parallel $(JOBS)
-	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/LeakSuppressions.txt $(CTEST) --test-dir build-sanitize
+	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/LeakSuppressions.txt $(CTEST) --test-dir build-sanitize \
+		--exclude-regex '$(DRAWING_TESTS)'
+	ASAN_OPTIONS=detect_leaks=0 $(CTEST) --test-dir build-sanitize --tests-regex '$(DRAWING_TESTS)'
 
 # The tests of work shared between threads, under ThreadSanitizer.
 threads: packages

@@ -549,6 +549,8 @@ public:
             session.message("the mesh of '" + body->name + "' made no body. " + Session::textOf(status));
             return false;
         }
+        if (Session::interrupted())
+            return false; // the run ends as interrupted; weighing a mesh of millions of triangles would hold it up
         const double volume = mesh->volume();
         const double bodyVolume = volumeOf(*body);
         std::ostringstream line;

@@ -8,14 +8,12 @@
 
 namespace RkGeArc {
 
-/// The angle, turned by whole turns to lie from `start` to a turn beyond it.
+/// The angle, turned by whole turns to lie from `start` to a turn beyond it; not a number when either is not finite.
+/// Worked out at once, not turn by turn: an arc read from a file may start a billion turns away, or at infinity.
 inline double intoTurnFrom(double angle, double start) {
     constexpr double turn = 2 * std::numbers::pi;
-    while (angle < start)
-        angle += turn;
-    while (angle > start + turn)
-        angle -= turn;
-    return angle;
+    const double within = std::fmod(angle - start, turn);
+    return start + (within < 0 ? within + turn : within);
 }
 
 /// The box of the arc: its ends, and the points where a coordinate is extreme that lie on it. `pointAt` gives the

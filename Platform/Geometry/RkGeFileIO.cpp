@@ -6,6 +6,9 @@
 #include "Platform/Geometry/RkGeNurbCurve3d.h"
 #include "Platform/Geometry/RkGePolyline3d.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 /// No curve of ours has more points or knots than this; a larger count comes from damaged bytes.
@@ -55,6 +58,12 @@ struct Reader {
     }
 };
 
+/// An arc runs through finite angles, a turn at most: one of a billion turns, read from damaged bytes, would be
+/// sampled into a billion pieces.
+bool isOneTurnAtMost(double start, double end) {
+    return std::isfinite(start) && std::isfinite(end) && std::abs(end - start) <= 2 * std::numbers::pi * (1 + 1e-12);
+}
+
 } // namespace
 
 template <class Io, class Curve>
@@ -70,6 +79,7 @@ bool RkGeFileIO::fields(Io& io, Curve& curve) {
         io.field(curve.m_radius);
         io.field(curve.m_start);
         io.field(curve.m_end);
+        return isOneTurnAtMost(curve.m_start, curve.m_end);
     } else if constexpr (std::is_same_v<Plain, RkGeEllipArc3d>) {
         io.field(curve.m_centre);
         io.field(curve.m_major);
@@ -78,6 +88,7 @@ bool RkGeFileIO::fields(Io& io, Curve& curve) {
         io.field(curve.m_minorRadius);
         io.field(curve.m_start);
         io.field(curve.m_end);
+        return isOneTurnAtMost(curve.m_start, curve.m_end);
     } else if constexpr (std::is_same_v<Plain, RkGePolyline3d>) {
         return io.list(curve.m_points);
     } else if constexpr (std::is_same_v<Plain, RkGeNurbCurve3d>) {

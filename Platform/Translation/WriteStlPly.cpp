@@ -5,10 +5,12 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace KLV {
 namespace {
@@ -37,19 +39,27 @@ public:
     void finish() {
         flush();
         m_file.close();
+        keepCause();
         if (!m_file)
-            fail("the file cannot be written");
+            fail("the file cannot be written" + (m_cause ? ": " + std::string(std::strerror(m_cause)) : ""));
     }
 
 private:
     static constexpr std::size_t chunk = 1 << 20;
     void flush() {
         m_file.write(m_buffer.get(), std::streamsize(m_size));
+        keepCause();
         m_size = 0;
+    }
+    /// The system's reason for the first write that failed, such as a full disk, for the user to read.
+    void keepCause() {
+        if (!m_file && m_cause == 0)
+            m_cause = errno;
     }
     std::ofstream m_file;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_size = 0;
+    int m_cause = 0;
 };
 
 std::uint8_t byteOf(float channel) {

@@ -55,7 +55,8 @@ public:
                            const std::function<void(float, float, float, float*)>& colorAt, std::wstring& error) const;
     bool removeSmallMeshes(HBQ::MESH* mesh, float relativeThreshold, std::wstring& error);
 
-    /// A new mesh, closed and oriented, or repaired to be; null on failure.
+    /// A new mesh, closed and oriented, or repaired to be; null on failure. A band cut is not repaired: one that comes
+    /// out open fails, so that the caller can corefine the whole meshes instead.
     HBQ::MESH* boolean(HBQ::MESH* a, HBQ::MESH* b, const HBQ::QXI_PRECISE_BOOLEAN::e_boolean_type& type,
                        HBQ::PROGRESS_MONITOR* monitor, std::wstring& error,
                        HBQ::QXI_PRECISE_BOOLEAN::e_algorithm algorithm);

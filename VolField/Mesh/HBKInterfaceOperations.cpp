@@ -152,8 +152,16 @@ HBQ::MESH* HBKInterface::boolean(HBQ::MESH* a, HBQ::MESH* b, const HBQ::QXI_PREC
             removeMesh(result);
         return nullptr;
     }
-    if (!HBQ::QUERY::is_mesh_closed(*result) || !HBQ::QUERY::is_mesh_oriented(*result))
-        closeMesh(result, monitor, error);
+    if (HBQ::QUERY::is_mesh_closed(*result) && HBQ::QUERY::is_mesh_oriented(*result))
+        return result;
+    // Repairing a band cut that came out open stacks faces over each other where the holes were; the whole
+    // corefinement does better there, so the caller gets the chance to try it.
+    if (algorithm == HBQ::QXI_PRECISE_BOOLEAN::CUT_BAND) {
+        removeMesh(result);
+        error += L"The band cut gave a mesh that is not closed. ";
+        return nullptr;
+    }
+    closeMesh(result, monitor, error);
     return result;
 }
 

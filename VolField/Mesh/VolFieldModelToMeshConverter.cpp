@@ -206,6 +206,10 @@ Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromModelAdv
 // The bridge, with errors that the callers do not need: they report by the null result.
 
 HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromIndexedMesh(const Zo::StrongRef<IndexedMesh>& mesh) {
+    // A conversion that the user stopped goes no further than the surface it has: making a mesh of millions of
+    // triangles takes seconds that cannot be stopped.
+    if (Zo::OperationInterrupter().isCanceled())
+        return nullptr;
     std::wstring error;
     return mesh ? m_hbk->makeMesh(*mesh, error) : nullptr;
 }

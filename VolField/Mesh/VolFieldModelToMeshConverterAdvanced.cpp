@@ -5,6 +5,7 @@
 // is held on the faces, so that the texture carved into them is not lifted out of the body with the push. The faces
 // that the cut takes from the body are its only triangles outside group 0, until the groups are numbered by position at
 // the end.
+#include "Platform/Host/Base/OperationInterrupter.h"
 #include "Platform/Host/Body/Body.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "VolField/FieldGraph/GraphMutators.h"
@@ -95,7 +96,8 @@ HBQ::MESH* VolFieldModelToMeshConverter::boundaryBodyMesh() {
 }
 
 /// The part of the lattice surface inside the body, closed by the body's faces. The band cut goes first; the whole
-/// corefinement is slower, and succeeds where the band cannot be cut.
+/// corefinement is slower, and succeeds where the band cannot be cut. A band cut that stopped because the user asked
+/// to stop is not tried again the slow way: that would keep them waiting for minutes.
 HBQ::MESH* VolFieldModelToMeshConverter::intersectWithBoundary(HBQ::MESH* lattice, HBQ::MESH* boundary) {
     for (const auto algorithm : {HBQ::QXI_PRECISE_BOOLEAN::CUT_BAND, HBQ::QXI_PRECISE_BOOLEAN::COREFINE_ALL}) {
         std::wstring error;
@@ -103,6 +105,8 @@ HBQ::MESH* VolFieldModelToMeshConverter::intersectWithBoundary(HBQ::MESH* lattic
             m_hbk->boolean(lattice, boundary, HBQ::QXI_PRECISE_BOOLEAN::INTERSECT, nullptr, error, algorithm);
         if (getMeshTriangleCount(result) > 0)
             return result;
+        if (Zo::OperationInterrupter().isCanceled())
+            break;
     }
     return nullptr;
 }

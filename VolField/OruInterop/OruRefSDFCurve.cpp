@@ -229,7 +229,7 @@ bool OruRefSDFCurve::persistToBuffer(std::vector<std::uint8_t>& bytes) {
     filer.writeInt32(m_curve ? std::int32_t(m_curve->type()) : kNoCurve);
     if (m_curve)
         RkGeFileIO::outFields(filer, *m_curve, kStreamVersion);
-    bytes.insert(bytes.end(), staging.begin(), staging.end());
+    bytes = std::move(staging); // replaces what the buffer held, as every reference's byte form does
     return true;
 }
 

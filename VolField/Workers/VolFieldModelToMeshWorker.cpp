@@ -2,6 +2,7 @@
 
 #include "Platform/Geometry/RkGeMatrix3d.h"
 #include "Platform/Host/Base/BrevantErrorInterface.h"
+#include "Platform/Host/Base/OperationInterrupter.h"
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/DataModel/Request.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
@@ -95,6 +96,9 @@ void VolFieldModelToMeshWorker::execute(bool isPreview, Zo::Status& status) {
     // belong to no feature, and every recompute would add one more.
     if (status.isError())
         return report.fail(L"", ErrorCode::ConvertToMeshFailed);
+    // Nor does one that the user stopped: inserting a body of millions of triangles would keep them waiting.
+    if (Zo::OperationInterrupter().isCanceled())
+        return report.fail(L"The conversion was stopped.", ErrorCode::ConvertToMeshFailed);
     if (!m_createdMeshBody)
         insertMesh(*model, mesh, isPreview, report);
     else

@@ -91,20 +91,28 @@ void widenToWholeFans(const MESH& mesh, std::vector<char>& chosen) {
 
 /// The triangles of `mesh` that touch any of `others`, closed triangles and exact predicates, made a manifold: a
 /// triangle that only grazes the other surface at a point is in the band, so every triangle outside it is strictly on
-/// one side.
-std::vector<std::uint32_t> band(const MESH& mesh, const Triangles& others) {
+/// one side. The triangles are tested in slices, and between two the work stops if it was canceled: a lattice's take
+/// seconds.
+std::vector<std::uint32_t> band(const MESH& mesh, const Triangles& others, PROGRESS_SPAN progress, double from,
+                                double to) {
     if (others.empty())
         return {};
     Tree tree(others.begin(), others.end());
     tree.build();
     const CGAL::Bbox_3 box = tree.bbox();
     std::vector<char> touches(mesh.get_triangle_count(), 0);
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, touches.size(), 4096), [&](const auto& range) {
-        for (std::size_t t = range.begin(); t < range.end(); ++t) {
-            const K::Triangle_3 triangle = triangleOf(mesh, t);
-            touches[t] = CGAL::do_overlap(triangle.bbox(), box) && tree.do_intersect(triangle);
-        }
-    });
+    constexpr std::size_t slices = 16;
+    for (std::size_t slice = 0; slice < slices; ++slice) {
+        if (progress.update(from + (to - from) * double(slice) / slices))
+            throw Canceled{};
+        const std::size_t begin = touches.size() * slice / slices, end = touches.size() * (slice + 1) / slices;
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(begin, end, 4096), [&](const auto& range) {
+            for (std::size_t t = range.begin(); t < range.end(); ++t) {
+                const K::Triangle_3 triangle = triangleOf(mesh, t);
+                touches[t] = CGAL::do_overlap(triangle.bbox(), box) && tree.do_intersect(triangle);
+            }
+        });
+    }
     widenToWholeFans(mesh, touches);
     std::vector<std::uint32_t> list;
     for (std::size_t t = 0; t < touches.size(); ++t)
@@ -269,11 +277,11 @@ OUTCOME BandBoolean::run(RawMesh& result) {
     Triangles second;
     for (std::size_t t = 0; t < m_operands[1]->get_triangle_count(); ++t)
         second.push_back(triangleOf(*m_operands[1], t));
-    m_bands[0] = band(*m_operands[0], second);
+    m_bands[0] = band(*m_operands[0], second, m_progress, 0.0, 0.25);
     Triangles firstBand;
     for (const auto t : m_bands[0])
         firstBand.push_back(triangleOf(*m_operands[0], t));
-    m_bands[1] = band(*m_operands[1], firstBand);
+    m_bands[1] = band(*m_operands[1], firstBand, m_progress, 0.25, 0.3);
     m_clock.lap("find the band");
     if (m_progress.update(0.3))
         throw Canceled{};

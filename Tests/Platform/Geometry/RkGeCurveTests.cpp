@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -85,6 +86,21 @@ TEST(RkGeCurve3d, BoundsAndMeasuresCurvesExactly) {
             EXPECT_GE(p[axis], box.minPoint()[axis] - 1e-9);
             EXPECT_LE(p[axis], box.maxPoint()[axis] + 1e-9);
         }
+    }
+}
+
+TEST(RkGeCurve3d, AnArcThatStartsFarAwayInTurnsIsBoundedAndMeasuredAtOnce) {
+    // Such arcs come from files; turning their angles one turn at a time took hours.
+    const double start = 2e12 * std::numbers::pi;
+    const RkGeCircArc3d far({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2, start, start + std::numbers::pi);
+    const double diagonal = far.boundBlock().maxPoint().distanceTo(far.boundBlock().minPoint());
+    EXPECT_GE(diagonal, 4.0 - 1e-9); // the half circle's ends are a diameter apart
+    EXPECT_LE(diagonal, 4 * std::sqrt(2.0) + 1e-9);
+    EXPECT_NEAR(far.distanceTo({0, 0, 0}), 2.0, 1e-9);
+    for (const double end : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        const RkGeEllipArc3d endless({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2, 1, 0, end);
+        static_cast<void>(endless.boundBlock());
+        static_cast<void>(endless.closestPointTo({5, 5, 0}));
     }
 }
 
@@ -184,6 +200,17 @@ TEST(RkGeFileIO, RefusesACountThatCannotBeAndKeepsFieldsACutStreamDidNotReach) {
     RkGeFileIO::inFields(cut, read, RkGeLibVersion::kRelease0_95);
     EXPECT_EQ(read.center(), RkGePoint3d(7, 8, 9));
     EXPECT_EQ(read.radius(), 1.0);
+
+    // Arcs of a billion turns, or of an endless one, would be sampled into as many pieces.
+    for (const double end : {2e9 * std::numbers::pi, std::numeric_limits<double>::infinity()}) {
+        BytesFiler endless;
+        for (const double value : {0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 2.0, 1.0, 0.0, end}) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+            endless.bytes.insert(endless.bytes.end(), bytes, bytes + sizeof value);
+        }
+        RkGeEllipArc3d arc;
+        EXPECT_FALSE(RkGeFileIO::inFields(endless, arc, RkGeLibVersion::kRelease0_95)) << end;
+    }
 }
 
 } // namespace

@@ -50,6 +50,16 @@ TEST(OruRefSDFCurve, ACircleComesBackFromItsBytesAndMeasuresAsOne) {
     EXPECT_NEAR(oru::length(evaluator.pointAt(t) - oru::Vec3d{0, 2, 0}), 0, 1e-9);
 }
 
+TEST(OruRefSDFCurve, ItsBytesReplaceWhatTheBufferHeld) {
+    const RkGeCircArc3d circle({0, 0, 0}, {0, 0, 1}, 2);
+    OruRefSDFCurve reference(&circle, kUuid);
+    Bytes bytes{0xAB, 0xCD};
+    ASSERT_TRUE(reference.persistToBuffer(bytes));
+    EXPECT_EQ(bytes, bytesOf(reference));
+    OruRefSDFCurve again(bytes, kUuid);
+    EXPECT_EQ(bytesOf(again), bytes);
+}
+
 TEST(OruRefSDFCurve, WithoutACurveItIsFartherThanAnything) {
     OruRefSDFCurve none(static_cast<const RkGeCurve3d*>(nullptr), kUuid);
     EXPECT_EQ(bytesOf(none), (Bytes{0x0F, 0, 0, 0}));
