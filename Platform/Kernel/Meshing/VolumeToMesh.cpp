@@ -1,16 +1,16 @@
-// Surface extraction by marching tetrahedra over a sparse grid of blocks.
+// Surface extraction by marching cubes over a sparse grid of blocks.
 //
 // The samples lie at the centres of the cells of the box, with one more layer on each face of the box that is
 // always outside; so the surface closes where the solid meets the box. Every sample has one value, whichever block
 // asks: the block that owns it either evaluates it, or (when intervals show that the whole block lies on one side)
-// gives it that side. With one value per sample and one cut of every cube, the surface is the level set of one
-// piecewise linear function: closed, oriented and manifold. A crossing is put at a whole 64th of its edge, never at
-// an end, so that no vertex lands on a sample, no triangle loses its area, and every vertex keeps its own position
-// in float.
+// gives it that side. With one value per sample, and every face of a cube cut by its own corners alone, two cubes cut
+// their common face alike: the surface is closed, oriented and manifold. A crossing is put at a whole 64th of its
+// edge, never at an end, so that no vertex lands on a sample, no triangle loses its area (no three crossings on
+// different edges of a cube lie on one line), and every vertex keeps its own position in float.
 #include "Platform/Kernel/Meshing/VolumeToMesh.h"
 
 #include "Platform/Kernel/Evaluation/Tape.h"
-#include "Platform/Kernel/Meshing/TetrahedronCases.h"
+#include "Platform/Kernel/Meshing/CubeCases.h"
 #include "Platform/Kernel/Values/Failure.h"
 
 #include <tbb/blocked_range.h>
@@ -389,7 +389,7 @@ private:
             const int x = slot % kSpan, y = slot / kSpan % kSpan, z = slot / (kSpan * kSpan);
             // Only a cell on the block's far faces reaches crossings that a neighbour owns.
             const bool inner = x + 1 < kBlock && y + 1 < kBlock && z + 1 < kBlock;
-            for (const TetrahedronEdge& edge : cubes[inside]) {
+            for (const CubeEdge& edge : cubes[inside]) {
                 const auto code = std::uint16_t((slot + cornerSlot[edge.lower]) * 8 + edge.offset);
                 if (inner) {
                     addOwn(code);

@@ -5,6 +5,8 @@
 
 #include <tbb/global_control.h>
 
+#include <array>
+#include <cmath>
 #include <numbers>
 #include <random>
 
@@ -26,16 +28,16 @@ protected:
         return result;
     }
 
-    /// The trilinear field over the cube [0.5, 1.5]^3 whose corner c is inside where bit c of `pattern` is set; a
-    /// grid of two cells over [0, 2]^3 samples exactly those corners.
-    static std::string cornerField(int pattern) {
+    /// The trilinear field over the cube [0.5, 1.5]^3 whose corner c is inside where bit c of `pattern` is set, with
+    /// the value of size `sizes[c]` there; a grid of two cells over [0, 2]^3 samples exactly those corners.
+    static std::string cornerField(int pattern, const std::array<double, 8>& sizes = {1, 1, 1, 1, 1, 1, 1, 1}) {
         std::string formula = "0";
         for (int c = 0; c < 8; ++c) {
             const auto weight = [&](int bit, char axis) {
                 return (c >> bit & 1) ? std::string("(") + axis + "-0.5)" : std::string("(1.5-") + axis + ")";
             };
-            formula += std::string((pattern >> c & 1) ? "-" : "+") + weight(0, 'x') + "*" + weight(1, 'y') + "*" +
-                       weight(2, 'z');
+            formula += std::string((pattern >> c & 1) ? "-" : "+") + std::to_string(sizes[c]) + "*" + weight(0, 'x') +
+                       "*" + weight(1, 'y') + "*" + weight(2, 'z');
         }
         return formula;
     }
@@ -62,6 +64,26 @@ TEST_F(VolumeToMesh, EveryCornerPatternGivesAWatertightSurfaceOnOneThreadAndOnMa
             EXPECT_GT(report.volume, 0);
         }
     }
+}
+
+TEST_F(VolumeToMesh, EveryCornerPatternStaysFreeOfSelfIntersectionsWhereverItsCrossingsLie) {
+    orusdk::FieldGraph& g = graph();
+    auto* node = add(g, "FunctionVectorToScalar");
+    feed(g, ChannelDescriptor::boundary_sdf(), node);
+    std::mt19937 random(11);
+    // Sizes over four orders of magnitude put the crossings anywhere along their edges, up to a 64th from an end.
+    std::uniform_real_distribution<double> exponent(-2, 2);
+    for (int pattern = 1; pattern < 255; ++pattern)
+        for (int round = 0; round < 12; ++round) {
+            std::array<double, 8> sizes;
+            for (double& size : sizes)
+                size = std::pow(10.0, exponent(random));
+            ASSERT_TRUE(node->node_properties().set("function", cornerField(pattern, sizes)));
+            const auto field = volume->get_evaluator(ChannelDescriptor::boundary_sdf()).value;
+            const TriMeshData result = mesh(field, {0, 0, 0, 2, 2, 2}, 2);
+            ASSERT_TRUE(isWatertight(checkMesh(result))) << "pattern " << pattern;
+            ASSERT_TRUE(isFreeOfSelfIntersections(result)) << "pattern " << pattern << ", round " << round;
+        }
 }
 
 TEST_F(VolumeToMesh, ASphereIsOneShellOfGenusZeroWithinHalfAPercentOfItsVolume) {
