@@ -216,6 +216,27 @@ double Tree::nearestDistance(const Point& point, double limit) const {
     return best;
 }
 
+bool Tree::trianglesNear(const Box& box, double reach, std::size_t most, std::vector<std::uint32_t>& found) const {
+    std::array<std::int32_t, kStackDepth> stack;
+    int size = 0;
+    const double squaredReach = reach * reach;
+    stack[size++] = 0;
+    while (size > 0) {
+        const Node& node = m_nodes[std::size_t(stack[--size])];
+        if (node.box.squaredDistance(box) > squaredReach)
+            continue;
+        if (node.isLeaf()) {
+            if (found.size() == most)
+                return false;
+            found.push_back(m_sorted[node.first].triangle);
+            continue;
+        }
+        stack[size++] = node.right;
+        stack[size++] = node.left;
+    }
+    return true;
+}
+
 std::optional<int> Tree::signedCrossings(const Point& origin, const Point& direction) const {
     // A hit this near an edge, or a ray this near a triangle's plane, may be counted twice or not at all.
     constexpr double kAmbiguous = 1e-9;

@@ -38,6 +38,17 @@ struct BVH_Box {
         }
         return sum;
     }
+    /// The squared distance between two boxes: 0 where they meet.
+    T squaredDistance(const BVH_Box& other) const {
+        T sum = 0;
+        for (int axis = 0; axis < Dimensions; ++axis) {
+            const T below = min[axis] - other.max[axis];
+            const T above = other.min[axis] - max[axis];
+            const T outside = below > 0 ? below : above > 0 ? above : T(0);
+            sum += outside * outside;
+        }
+        return sum;
+    }
     bool isEmpty() const { return !(min.x <= max.x); }
 };
 
@@ -91,6 +102,10 @@ public:
     /// Subtrees farther than the best distance so far are not visited, so a small limit makes a far query cheap.
     /// Safe on many threads at once; allocates nothing.
     double nearestDistance(const Point& point, double limit) const;
+
+    /// Gathers into `found` the triangles whose boxes lie within `reach` of the box, unless there are more than
+    /// `most`: then it returns false, with `found` incomplete.
+    bool trianglesNear(const Box& box, double reach, std::size_t most, std::vector<std::uint32_t>& found) const;
 
     /// How often the ray from `origin` along `direction` leaves the surface through a triangle's front, less how often
     /// it enters: on a closed mesh, the winding number at the origin. None when the ray passes too near an edge, a

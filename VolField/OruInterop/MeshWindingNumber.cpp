@@ -19,6 +19,18 @@ constexpr std::uint32_t kSmallestExpandedCluster = 4;
 // Deep enough for any tree; see the hierarchy.
 constexpr int kStackDepth = 128;
 
+/// A run of at least this many points is searched among the triangles near its box, when there are at most
+/// `kMostNearby` of them: each point then goes down a short list, nearest first, where the hierarchy would be
+/// descended from its root for every point.
+constexpr std::size_t kFewestPointsForNearby = 16;
+constexpr std::size_t kMostNearby = 256;
+
+struct NearbyTriangle {
+    BVH<double, 3, 3>::Box box;
+    double fromCentre; ///< How far its box lies from the centre of the points' box.
+    std::array<Vec3d, 3> corners;
+};
+
 /// For each vertex, the lowest-numbered vertex at the same position: a faceted solid or a file of triangles arrives
 /// with its vertices split, and is closed only once they are joined.
 std::vector<std::uint32_t> weldByPosition(std::span<const double> vertices) {
@@ -241,6 +253,53 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
     // Rounding may leave a bound a little short of the distance it bounds; the slack keeps every search exact.
     constexpr double kSlack = 1 + 1e-9;
     const double limit = band;
+    // The nearest triangle to any point of the points' box lies within `reach` of the box: the box's centre has one
+    // within its own distance, and every point of the box lies within half the box's diagonal of the centre.
+    thread_local std::vector<std::uint32_t> threadFound;
+    thread_local std::vector<NearbyTriangle> threadNearby;
+    std::vector<NearbyTriangle>& nearby = threadNearby;
+    bool searchNearby = false;
+    Vec3d centre;
+    if (points.size() >= kFewestPointsForNearby) {
+        BVH<double, 3, 3>::Box box;
+        for (const Vec3f& point : points)
+            box.extend(point.as<double>());
+        centre = (box.min + box.max) * 0.5;
+        const double half = length(box.max - box.min) * 0.5;
+        const double reach = std::min(limit, m_hierarchy.nearestDistance(centre, limit + half) + half) * kSlack + 1e-12;
+        std::vector<std::uint32_t>& found = threadFound;
+        found.clear();
+        searchNearby = m_hierarchy.trianglesNear(box, reach, kMostNearby, found);
+        if (searchNearby) {
+            nearby.clear();
+            for (const std::uint32_t triangle : found) {
+                NearbyTriangle& near = nearby.emplace_back();
+                near.corners = m_hierarchy.corners(triangle);
+                for (const Vec3d& corner : near.corners)
+                    near.box.extend(corner);
+                near.fromCentre = std::sqrt(near.box.squaredDistance(centre));
+            }
+            // A point's search ends at the first box farther from the centre than the point's best distance and its
+            // own way from the centre together.
+            std::sort(nearby.begin(), nearby.end(),
+                      [](const NearbyTriangle& a, const NearbyTriangle& b) { return a.fromCentre < b.fromCentre; });
+        }
+    }
+    // The distance that the hierarchy finds: the least of the same triangle distances, or the bound.
+    const auto nearestDistance = [&](const Vec3d& point, double bound) {
+        if (!searchNearby)
+            return m_hierarchy.nearestDistance(point, bound);
+        double best = bound;
+        const double fromCentre = length(point - centre) * kSlack + 1e-12;
+        for (const NearbyTriangle& near : nearby) {
+            if (near.fromCentre > best * kSlack + fromCentre)
+                break;
+            if (near.box.squaredDistance(point) <= (best > 0 ? best * best : 0.0))
+                best = std::min(best, pointTriangleDistance(point, near.corners[0], near.corners[1], near.corners[2]));
+        }
+        return best;
+    };
+
     Vec3d previous;
     double previousDistance = -1; // none yet
     bool previousInside = false;
@@ -248,7 +307,7 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
         const Vec3d point = points[index].as<double>();
         const double step = previousDistance < 0 ? 0 : length(point - previous);
         const double bound = previousDistance < 0 ? limit : std::min(limit, (previousDistance + step) * kSlack + 1e-12);
-        const double distance = m_hierarchy.nearestDistance(point, bound);
+        const double distance = nearestDistance(point, bound);
         bool inside = false;
         if (needsSign)
             inside = m_isClosed && previousDistance >= 0 && step * kSlack < previousDistance

@@ -295,6 +295,24 @@ TEST(MeshWindingNumber, ARunOfPointsGetsWhatSinglePointsGet) {
                     EXPECT_EQ(run[i] < 0, single < 0) << p.x << ", " << p.y << ", " << p.z;
                 }
             }
+            // Parts of four points a side, as the mesher asks, are searched among the triangles near each part.
+            for (int part = 0; part < 6 * 6 * 6; ++part) {
+                std::vector<oru::Vec3f> partPoints;
+                std::vector<std::size_t> indices;
+                for (int i = 0; i < 4; ++i)
+                    for (int j = 0; j < 4; ++j)
+                        for (int k = 0; k < 4; ++k) {
+                            const std::size_t index =
+                                (std::size_t(part / 36 * 4 + i) * 24 + std::size_t(part / 6 % 6 * 4 + j)) * 24 +
+                                std::size_t(part % 6 * 4 + k);
+                            partPoints.push_back(points[index]);
+                            indices.push_back(index);
+                        }
+                std::vector<float> distances(partPoints.size());
+                winding->signedDistances(partPoints, band, true, distances);
+                for (std::size_t n = 0; n < indices.size(); ++n)
+                    ASSERT_EQ(distances[n], run[indices[n]]) << "part " << part << ", point " << n;
+            }
         }
     }
 }
