@@ -26,40 +26,28 @@ class VolFieldAddIn final
       public Zo::BrowserDM::PersistBrowserRootEventSite {
 public:
     void initialize() override {
-        const bool recorded = Zo::AddInMgr::get()->addIn(ZaVF::VolFieldAddInIdentifier());
-        // Without the design asset type there is no design to attach to, so nothing else is done either.
-        if (recorded && !Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
-            return;
-        if (recorded)
+        if (Zo::AddInMgr::get()->addIn(ZaVF::VolFieldAddInIdentifier())) {
+            // Without the design asset type there is no design to attach to, so nothing else is done either.
+            Zo::AssetType* design = Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier());
+            if (!design)
+                return;
+            appendAssetMigrators(*design);
+            // Other modules ask about models through the service, without linking against the add-in. A service
+            // made before goes once the new one has taken its place.
+            auto service = std::make_unique<ZaVF::VolFieldServiceImpl>();
+            std::swap(m_service, service);
+            Zo::Services::ServiceMgr::get()->registerService(m_service.get());
             Za::IBrevantProducer::registerKLVObjectsProviderFactory(ZaVF::makeKLVObjectsProviderFactory());
+        }
         Zo::BrowserDM::PersistBrowserRootEventSource::get()->subscribe(this);
         Za::BrevantErrorInterface::registerCodeToMessageFunction("VF_", ZaVF::volFieldCodeToMessage);
-        // Designs of the earlier format open as models and lattice features.
-        if (Zo::AssetType* design = Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier())) {
-            using ZaVF::DesignCapture::DcVolFieldModelToMesh;
-            const std::string author = ZaVF::VolFieldAddInIdentifier();
-            design->appendAssetMigrator(ZaVF::parametricMigratorName, 1, author, "To parametric volumetric models.",
-                                        author);
-            design->appendAssetMigrator(DcVolFieldModelToMesh::toVersion1Migrator, 2, author,
-                                        "Introduced Small Mesh Shells removal in Lattice to Mesh conversion", author);
-            design->appendAssetMigrator(DcVolFieldModelToMesh::toVersion2Migrator, 3, author,
-                                        "Changed stored int resolution value to be precise double elementSize.",
-                                        author);
-        }
-        // Other modules ask about models through the service, without linking against the add-in. A service made
-        // before goes once the new one has taken its place.
-        if (recorded) {
-            auto service = std::make_unique<ZaVF::VolFieldServiceImpl>();
-            Zo::Services::ServiceMgr::get()->registerService(service.get());
-            m_service = std::move(service);
-        }
         // The models' nodes are of a client type of their own, "VolumetricModel".
         ZaVF::VolFieldModel::sceneClientType();
     }
 
+    // The migrators, the service, the provider factory and the message function stay with the host: it unloads the
+    // add-in after this, and a design opened by then has already been migrated.
     void terminate(bool unloading) override {
-        if (Zo::AssetType* design = Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()))
-            design->removeAssetMigrators(ZaVF::VolFieldAddInIdentifier());
         if (unloading)
             Zo::BrowserDM::PersistBrowserRootEventSource::get()->unsubscribe(this);
     }
@@ -76,6 +64,17 @@ public:
     }
 
 private:
+    // Designs of the earlier format open as models and lattice features.
+    static void appendAssetMigrators(Zo::AssetType& design) {
+        using ZaVF::DesignCapture::DcVolFieldModelToMesh;
+        const std::string author = ZaVF::VolFieldAddInIdentifier();
+        design.appendAssetMigrator(ZaVF::parametricMigratorName, 1, author, "To parametric volumetric models.", author);
+        design.appendAssetMigrator(DcVolFieldModelToMesh::toVersion1Migrator, 2, author,
+                                   "Introduced Small Mesh Shells removal in Lattice to Mesh conversion", author);
+        design.appendAssetMigrator(DcVolFieldModelToMesh::toVersion2Migrator, 3, author,
+                                   "Changed stored int resolution value to be precise double elementSize.", author);
+    }
+
     std::unique_ptr<ZaVF::VolFieldServiceImpl> m_service;
 };
 

@@ -167,7 +167,12 @@ void VolFieldModel::onPostChange(unsigned transact, unsigned types, Zo::DataChan
         reconnectScene();
     }
     const Zo::Entity* body = getBoundaryBodyObjectPath().leaf();
-    if (const Zo::Entity* before = m_preChangeBody.get()) {
+    if (Zo::Entity* before = m_preChangeBody.get()) {
+        // A body that the model left is shown whole and uncut again: the scene released below knows only the new one.
+        if (before != body) {
+            adjustBoundarySlicePlane(before, false);
+            adjustBoundaryOpacity(before, false);
+        }
         // Another body, or the same one changed in the meantime: the graph reads it afresh.
         if (before != body || getBoundaryBodyHash() != m_preChangeBodyHash)
             updateBoundaryBodyOruRef(m_bodyTransform, transact);

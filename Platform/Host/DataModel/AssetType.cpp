@@ -50,10 +50,6 @@ bool AssetType::appendAssetMigrator(const std::string& name, unsigned version, c
     return true;
 }
 
-void AssetType::removeAssetMigrators(const std::string& addIn) {
-    std::erase_if(m_migrators, [&](const Migrator& migrator) { return migrator.addIn == addIn; });
-}
-
 void AssetType::migrate(Asset& asset, Status& status) const {
     for (const Migrator& migrator : m_migrators) {
         if (migrator.version <= asset.version())

@@ -34,8 +34,6 @@ public:
     /// above the last one: the content of files would no longer say which migrators it has seen.
     bool appendAssetMigrator(const std::string& name, unsigned version, const std::string& author,
                              const std::string& description, const std::string& addIn);
-    /// Forgets the migrators of an add-in.
-    void removeAssetMigrators(const std::string& addIn);
 
     /// Runs the migrators newer than the asset's content, in order, and raises its version.
     void migrate(Asset& asset, Status& status) const;

@@ -2,6 +2,8 @@
 #include "Platform/Kernel/Graph/NodeDescription.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace orusdk {
 namespace {
@@ -53,16 +55,18 @@ std::vector<P> image() {
             P("center", Vec3d{}), P("dimensions", Vec3d{1, 1, 1})};
 }
 
-/// How a noise cell is laid out: tiled, by a count of cuboids along each axis, or else by a stride.
-void addCellLayout(std::vector<P>& properties, bool tiled) {
+/// How a noise cell is laid out: tiled, by a count of cuboids along each axis, or else by a stride. `countEffect`
+/// says what a count does to the noise's output.
+void addCellLayout(std::vector<P>& properties, bool tiled, const char* countEffect) {
     if (!tiled) {
         properties.emplace_back("Stride", Vec3d{1, 1, 1}, "The size of a noise cell along each axis");
         return;
     }
-    for (const char* axis : {"CountX", "CountY", "CountZ"})
-        properties.emplace_back(axis, 4,
-                                "The number of cuboids used in the axis to generate noise. The input values must "
-                                "be positive integers.");
+    for (const char* axis : {"x", "y", "z"})
+        properties.emplace_back(std::string("Count") + char(std::toupper(*axis)), 4,
+                                std::string("The number of cuboids used in the ") + axis +
+                                    " axis to generate noise. The input values must be positive integers. " +
+                                    countEffect);
 }
 
 std::vector<P> perlin(bool tiled) {
@@ -73,7 +77,10 @@ std::vector<P> perlin(bool tiled) {
                               P("FractalDepth", 1,
                                 "Number of iterations of noise to produce. Each subsequent iteration will have halved "
                                 "stride.")};
-    addCellLayout(properties, tiled);
+    // The texts are those that clients show, spelling included.
+    addCellLayout(properties, tiled,
+                  "The output values will have an approximate wavelength in the x dimesion proportional to the "
+                  "inverse of the count");
     properties.emplace_back("Seed", 0, "Seed: Seed for the random generation.");
     properties.emplace_back("Persistence", 0.5, "Ratio by which amplitude is reduced for each fractal layer.");
     return properties;
@@ -82,8 +89,9 @@ std::vector<P> perlin(bool tiled) {
 std::vector<P> voronoi(bool tiled) {
     std::vector<P> properties{P("AmplitudeScalar", 1.0,
                                 "Multiplier applied to output range of the random noise value. The output will always "
-                                "be positive.")};
-    addCellLayout(properties, tiled);
+                                "be positive. The output values will tend to get larger as the cell gets larger (i.e. "
+                                "the stride is increased)")};
+    addCellLayout(properties, tiled, "The output values will tend to get larger as the count gets smaller");
     properties.emplace_back("FNumber", 1,
                             "Distance to the n-th closest point in the Voronoi field (1- returns the distance to the "
                             "first closest point, 2- to the second, etc) where n-ranges : [0,8].");

@@ -212,4 +212,16 @@ TEST_F(AddInLoading, InitialiseAttachesTheAddInToTheHostInEachOfItsWays) {
     EXPECT_TRUE(meshes[0].replaces) << "the mesh stands for the body that the model fills";
 }
 
+TEST_F(AddInLoading, TerminatingWhileStillLoadedTakesNothingAway) {
+    addIn()->terminate(false);
+    // A design of the earlier format still opens as a model through the migrators, and the browser still shows it
+    // through the add-in's entries.
+    Zo::Status status;
+    const auto design = Zo::DesignFile::open("Tests/Fixtures/legacy-lattice.vfd", status);
+    ASSERT_TRUE(design) << Zo::toUtf8(status.toString());
+    const std::vector<std::string> browser = Zo::BrowserDM::browserTextLines(*design);
+    EXPECT_NE(std::ranges::find(browser, "    Gyroid (shown)"), browser.end()) << testing::PrintToString(browser);
+    EXPECT_TRUE(Zo::Services::ServiceMgr::get()->service("IVolFieldService"));
+}
+
 } // namespace

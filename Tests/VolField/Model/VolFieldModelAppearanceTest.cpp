@@ -162,6 +162,23 @@ TEST_F(ModelAppearance, FadesItsBodyAndCapsItsSectionWhileTheModelShows) {
     EXPECT_FALSE(group.sliceCap());
 }
 
+TEST_F(ModelAppearance, ABodyThatTheModelLeavesForAnotherIsShownWholeAndUncutAgain) {
+    showLattice();
+    ZaVF::VolFieldSceneState::get()->updateSectionPlane(RkGePlane({0, 0, 10}, {0, 0, -1}), true, {1, 0, 0, 1});
+    m_model->induceRedrawAppearance();
+    Zo::Scene::Scene::get().realize();
+    const Zo::Scene::GroupNode& left = *body().groupNode();
+    ASSERT_TRUE(left.opacity() && left.sliceCap());
+
+    const Zo::ObjectPath other = addBlock({30, 0, 0}, {50, 20, 20});
+    m_model->setBoundaryBodyObjectPath(other);
+    Zo::Scene::Scene::get().realize();
+    EXPECT_FALSE(left.opacity());
+    EXPECT_FALSE(left.sliceCap());
+    const Zo::Scene::GroupNode& taken = *dynamic_cast<Zo::Scene::IBodyBaseNodeSource&>(*other.leaf()).groupNode();
+    EXPECT_TRUE(taken.opacity()) << "the body that the model now fills fades behind it";
+}
+
 TEST_F(ModelAppearance, AsAMeshShowsTheVolumesSurfaceInTheBodysAppearanceInPlaceOfTheBody) {
     dynamic_cast<Zo::IPhysicalMaterialProvider*>(m_cubePath.leaf())->setPhysicalMaterial(L"Steel");
     showLattice();

@@ -1,3 +1,4 @@
+#include "VolField/OruInterop/BufferFiler.h"
 #include "VolField/OruInterop/OruRefSDFCustom.h"
 #include "VolField/OruInterop/OruRefSDFPoint.h"
 #include "VolField/OruInterop/OruRefTransform.h"
@@ -6,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -30,6 +32,38 @@ TEST(OruBBox, OrdersItsCornersAndTurnsInvalidOnANumberThatIsNotFinite) {
     const orusdk::OruBBox<double> point(2, 2, 2, 2, 2, 2);
     EXPECT_TRUE(point.isValid());
     EXPECT_EQ(point.reciprocalExtents().x, std::numeric_limits<double>::infinity());
+}
+
+TEST(BufferFiler, WritesLittleEndianAndReadsNothingPastTheEndOfItsBytes) {
+    Bytes bytes;
+    tuqo::BufferFiler writer(bytes);
+    writer.writeBool(true);
+    writer.writeInt32(-2);
+    EXPECT_EQ(bytes, (Bytes{0x01, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}));
+
+    // Six bytes: a boolean, then an int32 of which only two bytes remain.
+    const Bytes cut{0x02, 0, 0, 0, 0x07, 0};
+    tuqo::BufferFiler reader{std::span<const std::uint8_t>(cut)};
+    bool flag = false;
+    reader.readBool(flag);
+    EXPECT_TRUE(flag) << "any value but 0 reads as true";
+    std::int32_t count = 41;
+    reader.readInt32(count);
+    EXPECT_EQ(count, 41) << "a value cut short leaves its destination as it was";
+    EXPECT_EQ(reader.position(), cut.size());
+    double later = 1.5;
+    reader.readDouble(later);
+    EXPECT_EQ(later, 1.5) << "and every read after it finds nothing";
+    flag = true;
+    reader.readBool(flag);
+    EXPECT_FALSE(flag) << "a boolean read at the end is false";
+
+    // A point cut short keeps the coordinates that the bytes no longer hold.
+    Bytes onePoint;
+    tuqo::BufferFiler(onePoint).writeDouble(3.0);
+    RkGePoint3d point{7, 8, 9};
+    tuqo::BufferFiler(std::span<const std::uint8_t>(onePoint)).readPoint3d(point);
+    EXPECT_EQ(point, (RkGePoint3d{3, 8, 9}));
 }
 
 TEST(OruRefSDFPoint, StoresItsPointAsThreeLittleEndianDoubles) {
