@@ -44,7 +44,13 @@ class ValidateStep final : public Step {
 public:
     void configure(CLI::App& app) override {
         app.add_option("name", m_name, "the reference's name: NAME.xml in the folder")->required();
-        app.add_option("parameters", m_parameters, "resolution=N (20) and bins=N (20)");
+        // The parameters are the words of the form KEY=VALUE that follow the name; the first other word is the next
+        // step.
+        app.validate_positionals();
+        const CLI::Validator keyValue(
+            [](std::string& word) { return word.find('=') == std::string::npos ? "not KEY=VALUE" : std::string(); },
+            "KEY=VALUE");
+        app.add_option("parameters", m_parameters, "resolution=N (20) and bins=N (20)")->check(keyValue);
         app.add_option("--dir", m_directory, "the folder of references and results")->capture_default_str();
     }
 

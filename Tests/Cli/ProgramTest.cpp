@@ -358,6 +358,29 @@ TEST_F(Program, TheExampleDesignSamplesAsItsStoredReferenceAndADifferentDensityD
     EXPECT_EQ(volfield("validate ../escape").status, 2) << "a name is a plain file name";
 }
 
+TEST_F(Program, TheValidationTakesItsKeysAndLeavesTheWordsAfterThemToTheNextSteps) {
+    const std::string dir = " --dir " + file("").string();
+    const Outcome run =
+        volfield("open Examples/bracket.step lattice --size 6 validate few resolution=6 bins=3" + dir +
+                 " validate few bins=3 resolution=6" + dir + " command \"Volumetric.Query getResolution\"");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("recorded few.xml"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("few agrees with its reference"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\n64\n"), std::string::npos) << "the command after the validations ran: " << run.output;
+
+    std::ifstream recorded(file("few.xml"));
+    const std::string xml((std::istreambuf_iterator<char>(recorded)), std::istreambuf_iterator<char>());
+    std::size_t bars = 0, channels = 0;
+    for (std::size_t at = xml.find("<bar "); at != std::string::npos; at = xml.find("<bar ", at + 1))
+        ++bars;
+    for (std::size_t at = xml.find("<component_"); at != std::string::npos; at = xml.find("<component_", at + 1))
+        ++channels;
+    EXPECT_GT(channels, 0u) << xml;
+    EXPECT_EQ(bars, 3 * channels) << "each channel has the bins asked for";
+
+    EXPECT_EQ(volfield("validate few resolution").status, 2) << "a word that is no KEY=VALUE is the next step";
+}
+
 // Made by Tests/Fixtures/Generators/MakeLegacyLattice as the earlier program stored its designs.
 TEST_F(Program, ADesignOfTheEarlierFormatOpensAsALatticeFeatureOnceAndForAll) {
     const Outcome opened = volfield("open Tests/Fixtures/legacy-lattice.vfd tree save " + file("again.vfd").string());

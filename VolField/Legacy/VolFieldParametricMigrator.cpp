@@ -148,9 +148,10 @@ void build(Zo::Asset& asset, MigrationRecord& record, bool createFeature) {
     if (!createFeature) {
         model = worker->getCreatedVFModel();
     } else if (auto* feature = dynamic_cast<DesignCapture::DcVolFieldCreateLattice*>(request->getCreatedFeature())) {
-        // Nothing computes by itself while a design migrates: the timeline is asked to.
-        if (Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter(asset).rootComponent())
-            root->fragment()->recompute();
+        // Nothing computes by itself while a design migrates: the timeline that holds the feature, the one of the
+        // body's component, is asked to.
+        if (Za::DesignCapture::DcDesignFragment* fragment = feature->designFragment())
+            fragment->recompute();
         Zo::Status compStatus;
         if (feature->computeStatus() == Za::DcServer::eDcComputeFailed ||
             feature->computeStatus() == Za::DcServer::eDcComputeNotComputed)

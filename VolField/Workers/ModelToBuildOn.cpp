@@ -11,14 +11,15 @@ namespace {
 
 using ErrorCode::BoundaryBodyAlreadyHasModel;
 
-/// Whether a model of the body's component, other than one the body lookup finds, already fills the body.
+/// Whether a model of the body's component, other than one the body lookup finds, already fills the body: a copy
+/// in a derived design counts for the copy of its source body, which it may not have taken yet.
 bool componentHasOtherModelOn(const Zo::ObjectPath& bodyPath, VolFieldModelType accepted) {
     const Zo::StrongRef<VolFieldModelsRoot> root = VolFieldModelsRoot::get(bodyPath.nearest<Za::BrevantComponent>());
     if (!root)
         return false;
     const auto models = root->getAllVolFieldModels();
     return std::ranges::any_of(models, [&](const Zo::StrongRef<VolFieldModel>& model) {
-        return model->getBoundaryEntity() == bodyPath.leaf() && model->getModelType() != accepted;
+        return model->checkIfUsingBoundaryBody(bodyPath.leaf()) && model->getModelType() != accepted;
     });
 }
 

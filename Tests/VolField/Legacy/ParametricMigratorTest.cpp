@@ -566,6 +566,41 @@ TEST_F(ParametricMigration, ARepresentationWhoseModelCannotBeBuiltKeepsTheLegacy
               2);
 }
 
+// The body and its legacy container in a component that the root places: the feature stands in that component's
+// timeline, and computes there.
+TEST_F(ParametricMigration, ARepresentationInAPlacedComponentBecomesAFeatureOfItsTimeline) {
+    Zo::Asset asset(Zo::AssetSDK::assetType(Za::brevantAssetTypeIdentifier()));
+    Za::BrevantComponent* root = Zo::Comp::ComponentAssetAdapter::makeRoot(asset, L"Root");
+    const Zo::StrongRef<Za::BrevantComponent> part = Za::BrevantComponent::make(asset.segment(), L"Part");
+    root->componentBaseInstances()->add(part.get(), RkGeMatrix3d());
+    Zo::BREP::Body* body =
+        Zo::BREP::Body::make(*part->bodies(), Zo::JVNInterface::createBlock({0, 0, 0}, {30, 20, 10}), L"Block");
+    LegacyDesign::Container container(*part);
+    container.tracked("body", body);
+    container.formulaCell("cell", LegacyDesign::gyroidFormula());
+    container.representation(representationJson(), 1, L"Lattice 1");
+    ASSERT_TRUE(container.attach());
+    const auto file = m_folder / "placed.vfd";
+    ASSERT_TRUE(LegacyDesign::saveAsLegacy(asset, file));
+
+    const auto opened = open(file);
+    ASSERT_TRUE(opened);
+    Za::BrevantComponent* openedRoot = Zo::Comp::ComponentAssetAdapter(*opened).rootComponent();
+    ASSERT_TRUE(openedRoot);
+    const auto children = openedRoot->getAllChildComponents(false);
+    ASSERT_EQ(children.size(), 1u);
+    Za::BrevantComponent& openedPart = *children.front();
+    const auto bodies = openedPart.bodies()->allBodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    const auto features = openedPart.fragment()->creationOrderFeatures().getAll();
+    ASSERT_EQ(features.size(), 1u);
+    EXPECT_EQ(features[0]->computeStatus(), Za::DcServer::eDcComputeOk) << Zo::toUtf8(features[0]->statusMessage());
+    const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(bodies.front());
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->isValid().empty()) << model->isValid();
+    EXPECT_FALSE(openedPart.getClientContainer(VolFieldRootEntity::containerName)) << "the legacy container goes";
+}
+
 // A representation that a derive owns is built without a feature; one that no derive owns, made after it, still gets
 // its feature where the design keeps a timeline.
 TEST_F(ParametricMigration, TheFeatureIsDecidedForEachRepresentation) {

@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 
 namespace {
@@ -177,6 +178,33 @@ TEST_F(SamplingValidation, WithoutAnActiveDesignTheFileHoldsNoModels) {
     ASSERT_TRUE(run({L"empty"}).isOk());
     const std::string text = textOf(m_folder / "empty.xml");
     EXPECT_THAT(text, HasSubstr("<VolumetricFields />"));
+}
+
+/// How a channel's samples fall into the bars that the stored references were recorded with.
+TEST(SamplingHistogram, ASampleOnTheBorderOfTwoBarsCountsInTheLowerAndOneThatIsNoNumberInNone) {
+    struct Case {
+        const char* what;
+        std::vector<float> samples;
+        int bins;
+        std::vector<float> bars;
+        float min, max;
+    };
+    const Case cases[] = {
+        {"borders", {0.0f, 0.5f, 1.0f, 0.75f}, 2, {2, 2}, 0.0f, 1.0f},
+        {"a constant, all in the first bar", {3.0f, 3.0f, 3.0f}, 3, {3, 0, 0}, 3.0f, 3.0f},
+        {"all below zero: the range ends at the smallest normal float", {-2.0f, -1.0f}, 1, {2}, -2.0f, 1.17549435e-38f},
+        {"not a number", {0.0f, NAN, 1.0f}, 2, {1, 1}, 0.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZaVF::SamplingValidator probe(L"", L"x", L"xml");
+        probe.bins = c.bins;
+        ZaVF::SamplingValidator::ChannelStatistics channel;
+        probe.accumulateHistogram(channel.histogram, channel.width, channel.max, channel.min, c.samples);
+        EXPECT_EQ(channel.histogram, c.bars);
+        EXPECT_EQ(channel.min, c.min);
+        EXPECT_EQ(channel.max, c.max);
+    }
 }
 
 /// Two files that differ in one place, and what the comparison says of them.
