@@ -287,7 +287,7 @@ TEST_F(Program, CtrlCEndsTheRunAsInterruptedAndLeavesTheOldFileWhole) {
     const std::string output = file("kept.stl").string();
     // Meshing this finely takes far longer than the moment the program needs to start.
     std::vector<std::string> words{
-        VOLFIELD_PROGRAM, "open", "Examples/bracket.step", "lattice", "mesh", "--side", "128", "save", output};
+        VOLFIELD_PROGRAM, "open", "Examples/bracket.step", "lattice", "mesh", "--side", "1024", "save", output};
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
