@@ -36,6 +36,8 @@ OUTCOME QXI_PRECISE_BOOLEAN::compute(e_boolean_type type, MESH*& result, PROGRES
         return outcome;
     if (m_algorithm != CUT_BAND)
         clock.lap("corefine all");
+    if (progress.update(1.0))
+        return {OUTCOME::canceled, "The boolean was canceled."};
     result = m_context.add(narrowToFloat(std::move(raw)));
     clock.lap("narrow to float");
     m_stageSeconds = clock.take();

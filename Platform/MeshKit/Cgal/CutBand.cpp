@@ -293,12 +293,19 @@ OUTCOME BandBoolean::run(RawMesh& result) {
     if (m_progress.update(0.7))
         throw Canceled{};
     number();
+    if (m_progress.update(0.75))
+        throw Canceled{};
     collectFaces();
     m_clock.lap("number and collect");
-    for (int side = 0; side < 2; ++side)
+    for (int side = 0; side < 2; ++side) {
+        if (m_progress.update(0.8 + 0.05 * side))
+            throw Canceled{};
         if (OUTCOME outcome = classify(side); !outcome.ok())
             return outcome;
+    }
     m_clock.lap("classify");
+    if (m_progress.update(0.9))
+        throw Canceled{};
     assemble(result);
     m_clock.lap("assemble");
     return {};
@@ -318,6 +325,7 @@ OUTCOME BandBoolean::cut() {
     }
     m_clock.lap("copy the band to exact meshes");
     m_state.progress = m_progress;
+    m_state.reached = 0.3;
     m_state.origins = {{&m_parts[0].mesh, m_parts[0].origin}, {&m_parts[1].mesh, m_parts[1].origin}};
     try {
         PMP::corefine(m_parts[0].mesh, m_parts[1].mesh,

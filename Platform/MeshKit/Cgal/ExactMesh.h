@@ -50,6 +50,8 @@ public:
         /// Faces of a result made out of place: the part each came from, and its origin there.
         std::map<std::uint32_t, std::pair<const EMesh*, std::uint32_t>> copied;
         PROGRESS_SPAN progress{nullptr, 0, 1};
+        double reached = 0; ///< the share of `progress` that the work had reached when the library began
+        std::uint32_t events = 0;
     };
 
     explicit CutVisitor(State& state) : m_state(&state) {}
@@ -57,6 +59,7 @@ public:
     void intersection_point_detected(std::size_t node, int dimension, EMesh::Halfedge_index principal,
                                      EMesh::Halfedge_index additional, const EMesh& first, const EMesh& second,
                                      bool targetOnOther, bool sourceOnOther) {
+        listen();
         if (targetOnOther)
             m_state->nodeOfVertex[&first][target(principal, first)] = node;
         if (sourceOnOther)
@@ -65,22 +68,29 @@ public:
             m_state->nodeOfVertex[&second][target(additional, second)] = node;
     }
     void new_vertex_added(std::size_t node, VD vertex, const EMesh& mesh) {
+        listen();
         m_state->nodeOfVertex[&mesh][vertex] = node;
     }
-    void before_subface_creations(FD old, EMesh& mesh) { m_state->splitting[&mesh] = m_state->origins.at(&mesh)[old]; }
+    void before_subface_creations(FD old, EMesh& mesh) {
+        listen();
+        m_state->splitting[&mesh] = m_state->origins.at(&mesh)[old];
+    }
     void after_subface_created(FD made, EMesh& mesh) { m_state->origins.at(&mesh)[made] = m_state->splitting[&mesh]; }
     void after_face_copy(FD old, const EMesh& from, FD made, EMesh&) {
         m_state->copied[made] = {&from, m_state->origins.at(&from)[old]};
     }
 
-    void progress_filtering_intersections(double) const { stopIfCanceled(); }
-    void edge_face_intersections_step() const { stopIfCanceled(); }
-    void intersection_of_coplanar_faces_step() const { stopIfCanceled(); }
-    void triangulating_faces_step() const { stopIfCanceled(); }
+    void progress_filtering_intersections(double) const { listen(); }
+    void edge_face_intersections_step() const { listen(); }
+    void intersection_of_coplanar_faces_step() const { listen(); }
+    void triangulating_faces_step() const { listen(); }
 
 private:
-    void stopIfCanceled() const {
-        if (m_state->progress.canceled())
+    /// The library runs on the calling thread and reports no progress of its own, so the monitor is asked, on every
+    /// so many events, whether the host wants the work to stop: that is where an interruption is heard.
+    void listen() const {
+        constexpr std::uint32_t kEventsBetweenQuestions = 1024;
+        if (++m_state->events % kEventsBetweenQuestions == 0 && m_state->progress.update(m_state->reached))
             throw Canceled{};
     }
     State* m_state;

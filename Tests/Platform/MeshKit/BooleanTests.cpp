@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 
+#include <map>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -162,6 +163,45 @@ TEST(Boolean, EndsBadOperandsInAFailedOutcomeOrAClosedMesh) {
                 EXPECT_EQ(context.mesh_count(), 0u);
             }
         }
+}
+
+/// Counts the times the work asks whether to stop, by how far it has come, and asks it to stop at the chosen time.
+class Listener : public HBQ::PROGRESS_MONITOR_CHANGE_NOTIFY {
+public:
+    explicit Listener(std::size_t stopAt = 0) : m_stopAt(stopAt) {}
+    std::map<double, std::size_t> asked;
+    std::size_t count = 0;
+
+private:
+    void notify_progress_monitor_updated() override {
+        HBQ::PROGRESS_STATUS status;
+        get_monitor()->get_progress(status);
+        ++asked[status.get_overall_progress()];
+        if (++count == m_stopAt)
+            get_monitor()->request_cancel();
+    }
+    std::size_t m_stopAt;
+};
+
+TEST(Boolean, AsksWhetherToStopWhileTheLibraryCorefinesAndStopsWhereverItIsAsked) {
+    const MESH body = Shapes::sphere({10, 10, 10}, 8);
+    Listener whole;
+    HBQ::PROGRESS_MONITOR monitor(&whole);
+    HBQ::CONTEXT context;
+    ASSERT_TRUE(intersect(context, lattice(), body, QXI_PRECISE_BOOLEAN::CUT_BAND, &monitor).outcome.ok());
+    // The band is corefined at 0.3 of the boolean, which reports 0.95 of the whole before it narrows to float.
+    EXPECT_GE(whole.asked[0.3 * 0.95], 5u) << "the library's events ask the monitor";
+    for (std::size_t stopAt = 1; stopAt <= whole.count; stopAt += std::max<std::size_t>(1, whole.count / 12)) {
+        SCOPED_TRACE("stopped at question " + std::to_string(stopAt) + " of " + std::to_string(whole.count));
+        Listener listener(stopAt);
+        HBQ::PROGRESS_MONITOR stopping(&listener);
+        HBQ::CONTEXT own;
+        const Result result = intersect(own, lattice(), body, QXI_PRECISE_BOOLEAN::CUT_BAND, &stopping);
+        if (stopAt < whole.count) {
+            EXPECT_EQ(result.outcome.get_error_code(), HBQ::OUTCOME::canceled);
+            EXPECT_EQ(own.mesh_count(), 0u);
+        }
+    }
 }
 
 TEST(Boolean, StopsWhenCanceled) {
