@@ -5,6 +5,7 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -82,30 +83,46 @@ OUTCOME make_mesh(CONTEXT& context, const INDEX_MESH_INTERFACE& index, MESH*& re
     const bool groups = index.get_content_type() & INDEX_MESH_INTERFACE::faceGroups;
     if (vertices >= UINT32_MAX)
         return {OUTCOME::invalidInput, "The mesh has too many vertices."};
-    mesh.positions.reserve(3 * vertices);
-    for (std::size_t v = 0; v < vertices; ++v) {
-        const auto p = index.get_vertex(v);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-            return {OUTCOME::invalidInput, "Vertex " + std::to_string(v) + " has a coordinate that is not finite."};
-        mesh.positions.insert(mesh.positions.end(), {p.x, p.y, p.z});
-        if (colors) {
-            float color[4];
-            index.get_vertex_color(v, color);
-            mesh.colors.insert(mesh.colors.end(), std::begin(color), std::end(color));
+    // Copied on all threads; a fault is named afterwards by the first element that has it, as one pass would find.
+    std::atomic<bool> faulty = false;
+    mesh.positions.resize(3 * vertices);
+    if (colors)
+        mesh.colors.resize(4 * vertices);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, vertices, 1 << 14), [&](const auto& range) {
+        for (std::size_t v = range.begin(); v != range.end(); ++v) {
+            const auto p = index.get_vertex(v);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                faulty = true;
+            std::ranges::copy(std::array{p.x, p.y, p.z}, mesh.positions.begin() + std::ptrdiff_t(3 * v));
+            if (colors) {
+                float color[4];
+                index.get_vertex_color(v, color);
+                std::ranges::copy(color, mesh.colors.begin() + std::ptrdiff_t(4 * v));
+            }
         }
-    }
+    });
+    if (faulty)
+        for (std::size_t v = 0; v < vertices; ++v)
+            if (const auto p = index.get_vertex(v); !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                return {OUTCOME::invalidInput, "Vertex " + std::to_string(v) + " has a coordinate that is not finite."};
     const std::size_t triangles = index.get_triangle_count();
-    mesh.triangles.reserve(3 * triangles);
-    mesh.groups.reserve(triangles);
-    for (std::size_t t = 0; t < triangles; ++t) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            const std::size_t corner = index.get_triangle_vertex_index(t, k);
-            if (corner >= vertices)
-                return {OUTCOME::invalidInput, "Triangle " + std::to_string(t) + " names a vertex out of range."};
-            mesh.triangles.push_back(std::uint32_t(corner));
+    mesh.triangles.resize(3 * triangles);
+    mesh.groups.resize(triangles);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, triangles, 1 << 14), [&](const auto& range) {
+        for (std::size_t t = range.begin(); t != range.end(); ++t) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::size_t corner = index.get_triangle_vertex_index(t, k);
+                faulty = faulty || corner >= vertices;
+                mesh.triangles[3 * t + k] = std::uint32_t(corner);
+            }
+            mesh.groups[t] = groups ? std::uint32_t(index.get_triangle_group_id(t)) : 0;
         }
-        mesh.groups.push_back(groups ? std::uint32_t(index.get_triangle_group_id(t)) : 0);
-    }
+    });
+    if (faulty)
+        for (std::size_t t = 0; t < triangles; ++t)
+            for (std::size_t k = 0; k < 3; ++k)
+                if (index.get_triangle_vertex_index(t, k) >= vertices)
+                    return {OUTCOME::invalidInput, "Triangle " + std::to_string(t) + " names a vertex out of range."};
     compact(mesh, joinAlongOpenEdges(mesh));
     result = context.add(std::move(mesh));
     return {};

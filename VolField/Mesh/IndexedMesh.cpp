@@ -76,6 +76,18 @@ void IndexedMesh::clear() {
     m_bbox.empty();
 }
 
+void IndexedMesh::takeIndexedMeshData(std::vector<float> vertices, std::vector<float> normals, std::vector<float> uvs,
+                                      std::vector<float> colors, std::vector<std::uint32_t> triangles,
+                                      std::vector<std::uint32_t> groupIds) {
+    m_vertices = std::move(vertices);
+    m_normals = std::move(normals);
+    m_uvs = std::move(uvs);
+    m_colors = std::move(colors);
+    m_triangles = std::move(triangles);
+    m_groupIds = std::move(groupIds);
+    m_bbox = Zo::BBox();
+}
+
 void IndexedMesh::moveIndexedMeshData(std::vector<float>* vertices, std::vector<float>* normals,
                                       std::vector<float>* uvs, std::vector<float>* colors,
                                       std::vector<std::uint32_t>* triangles, std::vector<std::uint32_t>* groupIds) {

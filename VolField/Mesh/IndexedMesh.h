@@ -51,6 +51,11 @@ public:
     /// Cached until a vertex is pushed or the mesh is cleared.
     Zo::BBox boundingBox();
     void clear();
+    /// Takes the buffers whole, in place of what the mesh held: three floats for each vertex, normal and colour
+    /// (four), two for each texture coordinate, three indices and a group id for each triangle.
+    void takeIndexedMeshData(std::vector<float> vertices, std::vector<float> normals, std::vector<float> uvs,
+                             std::vector<float> colors, std::vector<std::uint32_t> triangles,
+                             std::vector<std::uint32_t> groupIds);
     /// Hands each buffer whose pointer is given to the caller, leaving it empty here.
     void moveIndexedMeshData(std::vector<float>* vertices, std::vector<float>* normals, std::vector<float>* uvs,
                              std::vector<float>* colors, std::vector<std::uint32_t>* triangles,

@@ -6,6 +6,9 @@
 #include "VolField/Model/Utils.h"
 #include "VolField/Model/VolFieldModel.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -59,6 +62,17 @@ orusdk::OruBBox<double> withMargin(const orusdk::OruBBox<double>& box) {
     const double d = marginShare * std::sqrt(extents.x * extents.x + extents.y * extents.y + extents.z * extents.z);
     const oru::Vec3d margin{d, d, d};
     return {box.minP() - margin, box.maxP() + margin};
+}
+
+/// A copy made on all threads.
+template <class T, class Allocator>
+std::vector<T> copied(const std::vector<T, Allocator>& from) {
+    std::vector<T> to(from.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, from.size(), 1 << 16), [&](const auto& range) {
+        std::copy(from.begin() + std::ptrdiff_t(range.begin()), from.begin() + std::ptrdiff_t(range.end()),
+                  to.begin() + std::ptrdiff_t(range.begin()));
+    });
+    return to;
 }
 
 } // namespace
@@ -156,30 +170,22 @@ Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromORUVolum
     const orusdk::MeshingProgress keepGoing = [interrupter = Zo::OperationInterrupter()](double) {
         return !interrupter.isCanceled();
     };
-    const auto [meshed, surface] =
-        orusdk::volume_to_mesh(field, colorField, withMargin(box), resolution, 0.0, keepGoing);
+    auto [meshed, surface] = orusdk::volume_to_mesh(field, colorField, withMargin(box), resolution, 0.0, keepGoing);
     if (!meshed.ok())
         return {};
 
+    // The extraction's buffers are copied on all threads: they do not zero what they allocate, as the mesh's do.
     const std::size_t vertexCount = surface.vertices.size() / 3;
-    const bool normals = surface.normals.size() / 3 == vertexCount;
-    const bool colors = surface.colors.size() / 4 == vertexCount;
+    const std::size_t triangleCount = surface.indices.size() / 3;
+    if (surface.normals.size() != 3 * vertexCount)
+        surface.normals.clear();
+    if (surface.colors.size() != 4 * vertexCount)
+        surface.colors.clear();
     auto mesh = IndexedMesh::make();
-    mesh->reserveBuffers(vertexCount, surface.indices.size() / 3, normals, true, colors, true);
-    for (std::size_t v = 0; v < vertexCount; ++v) {
-        mesh->pushVertex(surface.vertices[3 * v], surface.vertices[3 * v + 1], surface.vertices[3 * v + 2]);
-        mesh->pushUV(0, 0);
-        if (normals)
-            mesh->pushNormal(surface.normals[3 * v], surface.normals[3 * v + 1], surface.normals[3 * v + 2]);
-        if (colors)
-            mesh->pushColor(surface.colors[4 * v], surface.colors[4 * v + 1], surface.colors[4 * v + 2],
-                            surface.colors[4 * v + 3]);
-    }
     // Extracted triangles are the lattice's own faces: group 0, apart from the faces that a cut makes later.
-    for (std::size_t t = 0; t + 2 < surface.indices.size(); t += 3) {
-        mesh->pushTriangle(surface.indices[t], surface.indices[t + 1], surface.indices[t + 2]);
-        mesh->pushGroupID(0);
-    }
+    mesh->takeIndexedMeshData(copied(surface.vertices), copied(surface.normals),
+                              std::vector<float>(2 * vertexCount, 0.0f), copied(surface.colors),
+                              copied(surface.indices), std::vector<std::uint32_t>(triangleCount, 0));
     return mesh;
 }
 

@@ -266,8 +266,7 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
             box.extend(point.as<double>());
         centre = (box.min + box.max) * 0.5;
         const double half = length(box.max - box.min) * 0.5;
-        const double reach =
-            std::min(limit, m_hierarchy.nearestDistance(centre, limit + half) + half) * kSlack + 1e-12;
+        const double reach = std::min(limit, m_hierarchy.nearestDistance(centre, limit + half) + half) * kSlack + 1e-12;
         std::vector<std::uint32_t>& found = threadFound;
         found.clear();
         searchNearby = m_hierarchy.trianglesNear(box, reach, kMostNearby, found);
