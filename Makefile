@@ -35,11 +35,13 @@ sanitize: packages
 		--exclude-regex '$(DRAWING_TESTS)'
 	ASAN_OPTIONS=detect_leaks=0 $(CTEST) --test-dir build-sanitize --tests-regex '$(DRAWING_TESTS)'
 
-# The tests of work shared between threads, under ThreadSanitizer.
+# Work shared between threads under ThreadSanitizer, on a oneTBB built for it: the tests of references that threads
+# query at once, and small conversions of models to meshes (scripts/check-threads).
 threads: packages
 	cmake --preset thread
-	cmake --build build-thread --parallel $(JOBS) --target OruInteropTests
-	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/cmake/ThreadSuppressions.txt" build-thread/tests/OruInteropTests --gtest_filter='*Threads*'
+	JOBS=$(JOBS) scripts/thread-sanitized-tbb build-thread/tbb
+	cmake --build build-thread --parallel $(JOBS) --target OruInteropTests volfield
+	scripts/check-threads build-thread
 
 # Each fuzz target for FUZZ_SECONDS, from the inputs it kept before; what it finds stays in build-fuzz/crashes.
 FUZZ_SECONDS ?= 60

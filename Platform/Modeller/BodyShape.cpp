@@ -29,7 +29,14 @@ const Faceting& BODY::Shape::faceting(double surfaceTolerance, double normalTole
         IMeshTools_Parameters parameters;
         parameters.Deflection = surfaceTolerance;
         parameters.Angle = normalToleranceDegrees * std::numbers::pi / 180.0;
+#if defined(__SANITIZE_THREAD__)
+        // Open CASCADE is not built for ThreadSanitizer, and its parallel faceter hands work over through TBB code
+        // compiled into it: the sanitizer cannot see those hand-overs, and takes the pool's reuse of the faceter's
+        // tasks and of its stack for races. On one thread the faceter makes the same triangles.
+        parameters.InParallel = false;
+#else
         parameters.InParallel = true;
+#endif
         BRepMesh_IncrementalMesh mesher(faceting->copy, parameters);
         // The copy has the topology of the shape, so it reaches its faces in the same order and with the same
         // orientation within the solid.
