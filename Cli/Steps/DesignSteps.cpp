@@ -77,6 +77,9 @@ private:
             session.message(Zo::toUtf8(status.toString()));
             return false;
         }
+        // A design that opens may still tell of what it could not read, such as a damaged model.
+        if (!status.entries().empty())
+            session.message(Session::textOf(status));
         session.replaceDesign(std::move(design));
         session.result("opened " + m_file.string());
         return true;

@@ -1,5 +1,6 @@
 #include "Platform/Translation/MeshFiles.h"
 
+#include "Platform/Translation/AtomicFile.h"
 #include "Platform/Translation/Private/FileFailure.h"
 #include "Platform/Translation/Private/Readers.h"
 #include "Platform/Translation/Private/Writers.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace KLV {
 namespace {
@@ -69,28 +71,23 @@ std::optional<MeshData> readMeshFile(const std::filesystem::path& path, std::str
 
 bool writeMeshFile(const std::filesystem::path& path, const MeshData& mesh, std::string& error) {
     const std::string ending = endingOf(path);
-    std::filesystem::path part = path;
-    part += ".part";
+    const auto writer = ending == ".stl"   ? writeStl
+                        : ending == ".ply" ? writePly
+                        : ending == ".3mf" ? write3mf
+                                           : nullptr;
     try {
-        if (ending == ".stl")
-            writeStl(part, mesh);
-        else if (ending == ".ply")
-            writePly(part, mesh);
-        else if (ending == ".3mf")
-            write3mf(part, mesh);
-        else
+        if (!writer)
             fail("not a mesh file that can be written (STL, 3MF or PLY)");
-        std::error_code failed;
-        std::filesystem::rename(part, path, failed);
-        if (failed)
-            fail("the file cannot be replaced: " + failed.message());
+        AtomicFile file(path);
+        writer(file.temporaryPath(), mesh);
+        file.commit();
         return true;
     } catch (const FileFailure& failure) {
-        std::error_code ignored;
-        std::filesystem::remove(part, ignored);
         error = path.string() + ": " + failure.what() + ".";
-        return false;
+    } catch (const std::system_error& failure) {
+        error = path.string() + ": the file cannot be written: " + failure.code().message() + ".";
     }
+    return false;
 }
 
 } // namespace KLV

@@ -15,7 +15,8 @@ namespace KLV {
 std::optional<MeshData> readMeshFile(const std::filesystem::path& path, std::string& error);
 
 /// Binary STL, 3MF (a model in millimetres with shared vertices) or binary PLY with vertex colours, by the ending.
-/// Written beside the file and renamed over it when complete, so a failure leaves no half-written file.
+/// Written through `AtomicFile`: a failure or a crash leaves the old file whole, and a failure leaves no temporary
+/// file.
 bool writeMeshFile(const std::filesystem::path& path, const MeshData& mesh, std::string& error);
 
 } // namespace KLV

@@ -1,5 +1,5 @@
-#include "Platform/Host/Base/AtomicFile.h"
 #include "Platform/Host/Base/Text.h"
+#include "Platform/Translation/AtomicFile.h"
 #include "Platform/Viewport/Viewport.h"
 
 #include <png.h>
@@ -32,7 +32,7 @@ bool writePng(const std::filesystem::path& path, const Image& image, Status& sta
         return false;
     }
     try {
-        AtomicFile file(path);
+        KLV::AtomicFile file(path);
         const std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.temporaryPath().c_str(), "wb"), std::fclose);
         png_structp png = out ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
         png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -8,7 +8,7 @@
 namespace ZaVF {
 namespace {
 
-// The last six use the code as the key, and "VolumetricModelToMeshNotVald" is spelled so in every translation.
+// The last seven use the code as the key, and "VolumetricModelToMeshNotVald" is spelled so in every translation.
 constexpr ErrorText kErrorTexts[] = {
     {ErrorCode::BoundaryBodyNotFound, "BoundaryBodyNotFound",
      "The boundary body of this Volumetric Model was not found."},
@@ -39,6 +39,9 @@ constexpr ErrorText kErrorTexts[] = {
     {ErrorCode::ElementSizeOutOfRange, "ElementSizeOutOfRange", "Element size is out of range."},
     {ErrorCode::MeshBodyParentMismatch, "MeshBodyParentMismatch",
      "The parent component of the mesh body does not match the parent component of the Volumetric Model."},
+    {ErrorCode::ModelStateDamaged, ErrorCode::ModelStateDamaged,
+     "The design holds this Volumetric Model in a damaged form that cannot be read. It is kept as the file held it, "
+     "but cannot be shown or meshed."},
     {ErrorCode::ModelBadInternalState, ErrorCode::ModelBadInternalState,
      "The Volumetric Model is in an invalid internal state."},
     {ErrorCode::ModelNoSceneNode, ErrorCode::ModelNoSceneNode,

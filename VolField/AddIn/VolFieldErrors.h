@@ -34,6 +34,7 @@ inline constexpr const char* SmallMeshRemovalMadeEmptyMesh = "VF_SMALL_MESH_REMO
 inline constexpr const char* ConvertToMeshFailed = "VF_CONVERT_TO_MESH_FAILED";
 inline constexpr const char* ElementSizeOutOfRange = "VF_ELEMENT_SIZE_OUT_OF_RANGE";
 inline constexpr const char* MeshBodyParentMismatch = "VF_MESH_BODY_PARENT_MISMATCH";
+inline constexpr const char* ModelStateDamaged = "VF_MODEL_STATE_DAMAGED";
 inline constexpr const char* ModelBadInternalState = "VF_MODEL_BAD_INTERNAL_STATE";
 inline constexpr const char* ModelNoSceneNode = "VF_MODEL_NO_SCENE_NODE";
 inline constexpr const char* ModelNoRootParent = "VF_MODEL_NO_ROOT_PARENT";

@@ -79,10 +79,25 @@ void DcVolFieldModelToMesh::compute(Zo::Status& status) {
     // A suppressed feature leaves the design as it found it: the body stays shown and the model in place.
     if (!status.isError() && !suppressed())
         computeOrRollForwards(status);
+    // Like every feature rolled back before its compute, one whose compute fails leaves no result of an earlier one:
+    // its body stays, empty, for the next compute that succeeds to fill.
+    if (status.isError() && !suppressed())
+        emptyCreatedMesh(status);
     if (status.isError())
         status.addError(L"[ToMesh, Compute]");
     else if (status.isWarning())
         status.addWarning(L"[ToMesh, Compute]");
+}
+
+void DcVolFieldModelToMesh::emptyCreatedMesh(Zo::Status& status) {
+    const Zo::ObjectPath bodyPath = targetOf(m_createdMeshBodyRef);
+    auto* body = bodyPath.empty() ? nullptr : dynamic_cast<Zo::Managed::ManagedEntity*>(bodyPath.leaf());
+    if (!body)
+        return;
+    // A status of its own: the action's requests judge their success by it.
+    Zo::Status emptied;
+    VolFieldModelToMeshWorker::emptyMeshBody(body, FailureReport(emptied, L"[ToMesh, Empty Mesh]"));
+    status.append(emptied);
 }
 
 void DcVolFieldModelToMesh::computeOrRollForwards(Zo::Status& status) {

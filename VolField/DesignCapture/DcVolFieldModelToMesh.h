@@ -2,7 +2,8 @@
 /// parametric step. It keeps the element size and the small-shell threshold as parameters, four switches, and a
 /// reference to the mesh body that its first compute inserted, so that every later compute replaces that body's mesh
 /// instead of inserting another. Each compute runs a fresh model-to-mesh worker; then the boundary body is hidden and,
-/// with the remove switch, the model leaves the design, held by the feature until it is rolled back.
+/// with the remove switch, the model leaves the design, held by the feature until it is rolled back. A compute that
+/// fails empties that body, so that the design shows no mesh that no longer matches it.
 #pragma once
 
 #include "Platform/Host/Timeline/DcParameter.h"
@@ -71,6 +72,8 @@ private:
     void rollForwards(Zo::Status& status, Za::DcServer::DcRollContext& context) override;
     /// Hides the boundary body and, with the remove switch, takes the model out of the design.
     void computeOrRollForwards(Zo::Status& status);
+    /// Takes the triangles out of the body that an earlier compute made, if there is one.
+    void emptyCreatedMesh(Zo::Status& status);
     /// The flags and parameters of the worker, as a creation or an edit gives them.
     void takeSettings(const VolFieldModelToMeshWorker& worker);
 

@@ -178,9 +178,10 @@ public:
 
     /// Rebuilds the kernel objects from a stored state, resolving geometry through the reference store, and stores
     /// the rebuilt state. Without `force`, a state that the live context already serialises to changes nothing.
-    /// False, and no kernel objects, for a state that the kernel refuses; an empty state changes nothing.
+    /// False, and no kernel objects, for a state that the kernel refuses or that holds no volume: the model is then
+    /// invalid, and its stored state stays as it was. An empty state changes nothing.
     bool createORUContextFromPersistedState(const std::string& json, bool force);
-    /// The live context as JSON; empty without a context.
+    /// The live context as JSON. Without a context: the stored state, when it is damaged, and empty otherwise.
     std::string getORUContextPersistedState() const;
     const std::string& persistedState() const { return m_ORUStateJSON; }
     /// Builds the kernel objects from the stored state if there are none yet, telling no deriving design. False
@@ -208,9 +209,9 @@ public:
 
     // Validity and the boundary body.
 
-    /// The first problem of the model, as a "VF_" code, in this order: no volume, no scene node, no models root, no
-    /// boundary body, a body in another component than the root's, a body that cannot bound a volume. Empty for a
-    /// valid model.
+    /// The first problem of the model, as a "VF_" code, in this order: a damaged stored state, no volume, no scene
+    /// node, no models root, no boundary body, a body in another component than the root's, a body that cannot bound a
+    /// volume. Empty for a valid model.
     std::string isValid() const;
     /// Whether the model belongs to `body`; the workers ask before they give a body a model.
     bool checkIfUsingBoundaryBody(const Zo::Entity* body) const;
@@ -343,6 +344,9 @@ private:
     Zo::ObjectPath m_deriveSourceBodyPath;
 
     bool m_loading = false;
+    /// Not persisted: the kernel refused the stored state when the model was last rebuilt from it, as it refuses a
+    /// damaged file's. "ORUStateJSON" keeps what the design held, so that saving again loses nothing of it.
+    bool m_storedStateDamaged = false;
     /// Set while the model is destroyed, when the design around it may be half gone.
     bool m_destroying = false;
     std::shared_ptr<orusdk::Context> m_ORUContext;

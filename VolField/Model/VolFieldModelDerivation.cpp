@@ -81,7 +81,8 @@ void VolFieldModel::clone(const Zo::PassiveRef<Zo::Entity>& owningFeature, const
     // A source whose graph never changed stores no state: its copy has the empty objects of a new model.
     if (derived->m_ORUStateJSON.empty())
         derived->createEmptyORUContext();
-    else if (!derived->createORUContextFromPersistedState(derived->m_ORUStateJSON, false))
+    // The copy of a damaged model is as damaged, and as invalid.
+    else if (!derived->createORUContextFromPersistedState(derived->m_ORUStateJSON, false) && !m_storedStateDamaged)
         Zo::bugAlertInternal("ok", "ZaVF::VolFieldModel::clone");
     derived->m_deriveSourceBodyPath = sourceBodyPath;
     derived->owningDeriveFeature(deriveFeature);

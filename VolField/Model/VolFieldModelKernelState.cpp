@@ -14,6 +14,7 @@ void VolFieldModel::createEmptyORUContext() {
     // The lookup is installed, and the state stored, with the first graph change.
     m_ORUContext = std::make_shared<orusdk::Context>();
     m_ORUVolume = orusdk::prepare_clean_textured_lattice_volume(m_ORUContext.get(), false);
+    m_storedStateDamaged = false;
     m_shaderSampler = std::make_shared<orusdk::VolumeShaderSampler>();
 }
 
@@ -49,6 +50,8 @@ bool VolFieldModel::createORUContextFromPersistedState(const std::string& json, 
     m_ORUContext.reset();
     m_ORUVolume.reset();
     m_shaderSampler.reset();
+    // A stored state that the kernel refuses came so from the file; any other would be the program's fault.
+    m_storedStateDamaged = json == m_ORUStateJSON;
     orusdk::ExternalObjectLookup lookup = m_ORURefStore ? m_ORURefStore->getLookupCallback() : nullptr;
     auto [outcome, context] = orusdk::Context::create_from_json(json, std::move(lookup));
     if (!outcome.ok())
@@ -67,6 +70,12 @@ bool VolFieldModel::createORUContextFromPersistedState(const std::string& json, 
             m_ORUVolume = std::dynamic_pointer_cast<orusdk::TexturedLatticeVolume>(volumes.front());
         }
     }
+    // A state without a volume to show and mesh is as damaged as one that does not parse.
+    if (!m_ORUVolume) {
+        m_ORUContext.reset();
+        return false;
+    }
+    m_storedStateDamaged = false;
     m_shaderSampler = std::make_shared<orusdk::VolumeShaderSampler>();
     induceRedraw();
     updateORUContextPersistedState();
@@ -75,6 +84,8 @@ bool VolFieldModel::createORUContextFromPersistedState(const std::string& json, 
 
 std::string VolFieldModel::getORUContextPersistedState() const {
     if (!m_ORUContext) {
+        if (m_storedStateDamaged)
+            return m_ORUStateJSON;
         Zo::bugAlertInternal("m_ORUContext", "ZaVF::VolFieldModel::getORUContextPersistedState");
         return {};
     }

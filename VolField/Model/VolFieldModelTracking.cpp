@@ -1,6 +1,6 @@
 // The model's hold on its boundary body: whether the model is valid, what it reads of the body, and how it follows
 // the body's changes, moves, previews and deletion, its own changes, and the end of a load.
-#include "Platform/Host/Base/Alert.h"
+#include "Platform/Host/Base/BrevantErrorInterface.h"
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/Body/Body.h"
 #include "Platform/Host/Component/BodyMove.h"
@@ -45,7 +45,7 @@ bool canBoundAVolume(const Zo::Managed::ManagedEntity& meshBody) {
 
 std::string VolFieldModel::isValid() const {
     if (!m_ORUVolume)
-        return ErrorCode::ModelBadInternalState;
+        return m_storedStateDamaged ? ErrorCode::ModelStateDamaged : ErrorCode::ModelBadInternalState;
     // The node itself: a model whose scene was released has none, whatever holds a reference to it.
     if (!m_groupNode)
         return ErrorCode::ModelNoSceneNode;
@@ -208,8 +208,13 @@ void VolFieldModel::assetFullyInitialized(Zo::AssetEvent* event) {
         return;
     Zo::AssetEventSource::get()->unsubscribe(this);
     m_loading = true;
-    if (!m_ORUContext && !createORUContextFromPersistedState(m_ORUStateJSON, false))
-        Zo::bugAlertInternal("ok", "ZaVF::VolFieldModel::assetFullyInitialized");
+    // A damaged state is the file's fault, not the program's: the model opens invalid, keeping the state as stored,
+    // the rest of the design opens with it, and the open says which model could not be read.
+    if (!m_ORUContext && !createORUContextFromPersistedState(m_ORUStateJSON, false) && event->status())
+        event->status()->add({.isError = false,
+                              .text = L"\"" + userName() + L"\": " +
+                                      Za::BrevantErrorInterface::getErrorMessage(ErrorCode::ModelStateDamaged),
+                              .code = ErrorCode::ModelStateDamaged});
     m_loading = false;
     subscribeToBoundaryObjects();
     reconnectScene();

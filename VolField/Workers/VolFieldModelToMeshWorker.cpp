@@ -8,6 +8,7 @@
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "Platform/Host/MeshBody/MeshRequests.h"
 #include "Platform/Host/Types/IPhysicalMaterialProvider.h"
+#include "Platform/MeshKit/MESH.h"
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
 #include "VolField/Mesh/VolFieldModelToMeshConverter.h"
 #include "VolField/Model/VolFieldModel.h"
@@ -42,6 +43,22 @@ bool processAll(Zo::RequestLists& lists, const FailureReport& report, AfterEach 
             request = nullptr;
         }
     return ok;
+}
+
+/// Gives the body the triangles of the mesh through the application's action; the body keeps its face-group uuids.
+void replaceTriangles(const Zo::StrongRef<Zo::Managed::ManagedEntity>& body, const HBQ::MESH& mesh,
+                      const FailureReport& report) {
+    auto context = std::make_shared<Zo::MeshReplaceActionRequestContext>(body, &mesh);
+    Zo::RequestLists requests;
+    Zo::RequestProviderUtil::fetchActionRequestsForAction(Zo::MeshReplaceActionRequestContext::getActionStr(),
+                                                          body->asset(), context, requests, report.status());
+    if (report.status().isError()) {
+        for (auto& list : requests)
+            for (Zo::Request* request : list)
+                request->destroy();
+        return report.fail(L"", ErrorCode::ConvertToMeshFailed);
+    }
+    processAll(requests, report, [](Zo::Request&) {});
 }
 
 /// The new body is made of what the boundary body is made of, and looks like it.
@@ -179,17 +196,12 @@ void VolFieldModelToMeshWorker::replaceMesh(VolFieldModel& model, HBQ::MESH* mes
     auto* bodyComponent = group ? dynamic_cast<Za::BrevantComponent*>(group->parent()) : nullptr;
     if (!root || bodyComponent != root->getParentComponent())
         return report.fail(L"Mesh body parent mismatch.", ErrorCode::MeshBodyParentMismatch);
-    auto context = std::make_shared<Zo::MeshReplaceActionRequestContext>(m_createdMeshBody, mesh);
-    Zo::RequestLists requests;
-    Zo::RequestProviderUtil::fetchActionRequestsForAction(Zo::MeshReplaceActionRequestContext::getActionStr(),
-                                                          model.asset(), context, requests, report.status());
-    if (report.status().isError()) {
-        for (auto& list : requests)
-            for (Zo::Request* request : list)
-                request->destroy();
-        return report.fail(L"", ErrorCode::ConvertToMeshFailed);
-    }
-    processAll(requests, report, [](Zo::Request&) {});
+    replaceTriangles(m_createdMeshBody, *mesh, report);
+}
+
+void VolFieldModelToMeshWorker::emptyMeshBody(const Zo::StrongRef<Zo::Managed::ManagedEntity>& body,
+                                              const FailureReport& report) {
+    replaceTriangles(body, HBQ::MESH{}, report);
 }
 
 Zo::StrongRef<Za::DesignCapture::DcFeature> VolFieldModelToMeshWorker::makeDcFeature() {

@@ -56,6 +56,10 @@ public:
     void execute(bool isPreview, Zo::Status& status) override;
     Zo::StrongRef<Za::DesignCapture::DcFeature> makeDcFeature() override;
 
+    /// Takes every triangle out of a body that a run made, through the application's action, and keeps the body:
+    /// what a failed compute of the feature leaves, so that no mesh of an earlier compute stays in the design.
+    static void emptyMeshBody(const Zo::StrongRef<Zo::Managed::ManagedEntity>& body, const FailureReport& report);
+
     /// The bounds of the side resolution that a run meshes at, inclusive.
     static constexpr double minimumSide = 32;
     static constexpr double maximumSide = 1024;

@@ -1,7 +1,7 @@
 #include "Platform/Host/Base/XMLDocument.h"
 
-#include "Platform/Host/Base/AtomicFile.h"
 #include "Platform/Host/Base/Text.h"
+#include "Platform/Translation/AtomicFile.h"
 
 #include <pugixml.hpp>
 
@@ -82,7 +82,7 @@ XMLNode XMLDocument::createRoot(const std::string& key) {
 
 bool XMLDocument::save(const std::filesystem::path& path, Status& status, bool, bool) const {
     try {
-        AtomicFile file(path);
+        KLV::AtomicFile file(path);
         if (!m_document->xml.save_file(file.temporaryPath().c_str(), "  ")) {
             status.addError(ToIString("Could not write " + path.string() + "."));
             return false;

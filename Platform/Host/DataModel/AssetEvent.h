@@ -5,14 +5,19 @@
 namespace Zo {
 
 class Asset;
+class Status;
 
 class AssetEvent : public Event {
 public:
-    explicit AssetEvent(Asset* asset) : m_asset(asset) {}
+    explicit AssetEvent(Asset* asset, Status* status = nullptr) : m_asset(asset), m_status(status) {}
     Asset* asset() const { return m_asset; }
+    /// What the open of a file reports, where a listener adds a warning for what it could not read; null when no
+    /// file is being opened.
+    Status* status() const { return m_status; }
 
 private:
     Asset* m_asset;
+    Status* m_status;
 };
 
 /// Listens to the life of assets.

@@ -28,6 +28,8 @@ Status save(Asset& asset, const std::filesystem::path& path);
 /// Reads a design: members, then post-segment-load callbacks, post-migrate hooks, asset migrators, and the
 /// fully-initialised event. A file that is damaged, cut short, newer or of an unknown type gives null and an
 /// error that names the file and the cause.
+/// A design that opens may come with warnings of what its listeners could not read, such as a model whose stored
+/// state is damaged, which then opens invalid.
 std::unique_ptr<Asset> open(const std::filesystem::path& path, Status& status);
 
 } // namespace DesignFile

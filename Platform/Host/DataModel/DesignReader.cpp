@@ -263,7 +263,7 @@ private:
         m_asset->setMigrating(false);
         m_asset->setOpening(false);
         m_asset->history().reset();
-        AssetEvent event(m_asset);
+        AssetEvent event(m_asset, &status);
         AssetEventSource::get()->fire(&AssetEventSite::assetFullyInitialized, &event);
     }
 

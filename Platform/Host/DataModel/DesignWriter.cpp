@@ -1,4 +1,3 @@
-#include "Platform/Host/Base/AtomicFile.h"
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/DataModel/Asset.h"
 #include "Platform/Host/DataModel/AssetType.h"
@@ -6,6 +5,7 @@
 #include "Platform/Host/DataModel/DesignFile.h"
 #include "Platform/Host/DataModel/MemberSet.h"
 #include "Platform/Host/DataModel/MetaType.h"
+#include "Platform/Translation/AtomicFile.h"
 
 #include <zip.h>
 
@@ -179,7 +179,7 @@ Status save(Asset& asset, const std::filesystem::path& path) {
     try {
         Writer writer(asset);
         const std::string text = writer.document().toText();
-        AtomicFile file(path);
+        KLV::AtomicFile file(path);
         {
             Archive archive(file.temporaryPath());
             archive.add(kDocumentEntry, text.data(), text.size(), true);

@@ -2,11 +2,15 @@
 #include "Tests/Support/MeshCheck.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -28,6 +32,14 @@ protected:
         return m_folder / name;
     }
     fs::path path(const std::string& name) const { return m_folder / name; }
+    /// The names of every file in the folder, hidden ones too, in order.
+    std::vector<std::string> namesInFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            names.push_back(entry.path().filename().string());
+        std::ranges::sort(names);
+        return names;
+    }
     static std::string bytesOf(const fs::path& path) {
         std::ifstream file(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(file), {}};
@@ -115,12 +127,13 @@ TEST_F(MeshFiles, WritesBinaryStlAndPlyThatReadBackExactly) {
     for (const char* name : {"out.stl", "out.ply"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(KLV::writeMeshFile(path(name), *cube, error)) << error;
-        EXPECT_FALSE(fs::exists(path(std::string(name) + ".part")));
         const auto back = KLV::readMeshFile(path(name), error);
         ASSERT_TRUE(back) << error;
         EXPECT_EQ(back->triangleCount(), 12u);
         EXPECT_DOUBLE_EQ(Testing::checkMesh(Testing::MeshView(back->positions, back->triangles)).volume, 1.0);
     }
+    EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"cube.ply", "out.ply", "out.stl"}))
+        << "nothing is left beside";
     EXPECT_EQ(fs::file_size(path("out.stl")), 84u + 50u * 12u);
     const auto ply = KLV::readMeshFile(path("out.ply"), error);
     EXPECT_EQ(ply->positions, cube->positions);
@@ -200,6 +213,88 @@ TEST_F(MeshFiles, RefusesDamagedFilesNamingTheFileAndTheCause) {
     std::string error;
     EXPECT_FALSE(KLV::readMeshFile(path("missing.obj"), error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos);
+}
+
+/// A strip of `count` triangles over a bumpy ground: its file is far larger than the cube's, zipped too.
+KLV::MeshData strip(std::uint32_t count) {
+    KLV::MeshData mesh;
+    std::minstd_rand bumps(7);
+    std::uniform_real_distribution<float> height(0.0f, 1.0f);
+    for (std::uint32_t v = 0; v < count + 2; ++v)
+        mesh.positions.insert(mesh.positions.end(), {float(v / 2), float(v % 2), height(bumps)});
+    for (std::uint32_t t = 0; t < count; ++t)
+        mesh.triangles.insert(mesh.triangles.end(), {t, t + 1 + t % 2, t + 2 - t % 2});
+    return mesh;
+}
+
+/// Files may grow to `bytes` while it lives: a write beyond fails as on a full disk, with `EFBIG` in place of
+/// `ENOSPC`, on any file system and without privileges.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_signal(::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        ::signal(SIGXFSZ, m_signal);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_previous{};
+    sighandler_t m_signal;
+    bool m_set = false;
+};
+
+TEST_F(MeshFiles, AWriteThatFailsLeavesTheOldFileWholeNothingBesideAndSaysWhy) {
+    std::string error;
+    const auto cube = KLV::readMeshFile(write("cube.ply", cubePly()), error);
+    ASSERT_TRUE(cube) << error;
+    const KLV::MeshData large = strip(20000);
+    for (const char* name : {"old.stl", "old.ply", "old.3mf"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(KLV::writeMeshFile(path(name), *cube, error)) << error;
+        const std::string before = bytesOf(path(name));
+        {
+            const FileSizeLimit limit(64 * 1024);
+            ASSERT_TRUE(limit.isSet());
+            EXPECT_FALSE(KLV::writeMeshFile(path(name), large, error));
+        }
+        EXPECT_NE(error.find(path(name).string()), std::string::npos) << error;
+        EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+        EXPECT_EQ(bytesOf(path(name)), before) << "the old file is as it was";
+        fs::remove(path(name));
+        EXPECT_EQ(namesInFolder(), std::vector<std::string>{"cube.ply"}) << "no temporary file is left";
+
+        // Without the limit the same mesh is written whole.
+        ASSERT_TRUE(KLV::writeMeshFile(path(name), large, error)) << error;
+        EXPECT_GT(fs::file_size(path(name)), 64u * 1024);
+        fs::remove(path(name));
+    }
+}
+
+TEST_F(MeshFiles, AWriteIntoAFolderThatIsNotThereOrOverAFolderSaysWhy) {
+    std::string error;
+    const auto cube = KLV::readMeshFile(write("cube.ply", cubePly()), error);
+    ASSERT_TRUE(cube) << error;
+    fs::create_directory(path("taken.stl"));
+    const struct {
+        fs::path target;
+        std::error_code cause;
+    } cases[] = {
+        {path("missing") / "out.stl", std::make_error_code(std::errc::no_such_file_or_directory)},
+        {path("taken.stl"), std::make_error_code(std::errc::is_a_directory)},
+    };
+    for (const auto& [target, cause] : cases) {
+        SCOPED_TRACE(target.string());
+        EXPECT_FALSE(KLV::writeMeshFile(target, *cube, error));
+        EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(cause.message()), std::string::npos) << error;
+    }
+    EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"cube.ply", "taken.stl"}));
 }
 
 } // namespace

@@ -16,8 +16,8 @@ TEST(VolFieldErrors, EveryCodeHasItsOwnMessage) {
         EXPECT_EQ(message, ZaVF::localizedString("ZaVolField", text.key, text.english)) << text.code;
         messages.insert(message);
     }
-    EXPECT_EQ(ZaVF::errorTexts().size(), 25u);
-    EXPECT_EQ(messages.size(), 25u);
+    EXPECT_EQ(ZaVF::errorTexts().size(), 26u);
+    EXPECT_EQ(messages.size(), 26u);
     EXPECT_EQ(ZaVF::volFieldCodeToMessage(ZaVF::ErrorCode::EnvironmentNotSupported),
               L"The environment does not support volumetric models.");
 }

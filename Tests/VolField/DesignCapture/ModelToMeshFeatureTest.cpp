@@ -315,6 +315,56 @@ TEST_F(ModelToMesh, AFailedComputeKeepsItsReferencesAndRecoversOnceItsInputIsMen
     EXPECT_FALSE(view().body->isVisible(nullptr));
 }
 
+TEST_F(ModelToMesh, AFailedComputeEmptiesItsBodyAndTheMendUndoAndRedoBringTheMeshBackInStep) {
+    const struct {
+        const char* name;
+        std::function<void(DcVolFieldModelToMesh&)> spoil, mend;
+        const wchar_t* message;
+    } cases[] = {
+        {"its own threshold", [](DcVolFieldModelToMesh& feature) { feature.getSmallMeshThreshold()->update(0.0); },
+         [](DcVolFieldModelToMesh& feature) { feature.getSmallMeshThreshold()->update(0.02); },
+         L"Failed to remove small meshes."},
+        {"the lattice before it", [&](DcVolFieldModelToMesh&) { density(*m_lattice).update(1.5); },
+         [&](DcVolFieldModelToMesh&) { density(*m_lattice).update(0.4); }, L"Model is not valid."},
+    };
+    const Zo::StrongRef<DcVolFieldModelToMesh> feature = mesh({.removeSmall = true});
+    ASSERT_TRUE(feature);
+    ASSERT_EQ(feature->computeStatus(), eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
+    const Zo::StrongRef<MeshBody> body = madeBodies().at(0);
+    const auto good = body->facets();
+    ASSERT_GT(good.triangleCount(), 0u);
+    // What the design shows of the feature: its status, and the triangles of its one body.
+    const auto expectFailed = [&](const wchar_t* message) {
+        EXPECT_EQ(feature->computeStatus(), eDcComputeFailed);
+        EXPECT_THAT(feature->statusMessage(), HasSubstr(message));
+        EXPECT_EQ(madeBodies(), std::vector<MeshBody*>{body.get()}) << "the body stays, for the mend to fill";
+        EXPECT_EQ(body->facets().triangleCount(), 0u) << "no mesh of the last good compute is left";
+        EXPECT_TRUE(view().body->isVisible(nullptr)) << "the boundary body is shown again";
+    };
+    const auto expectMeshed = [&] {
+        EXPECT_EQ(feature->computeStatus(), eDcComputeOk) << Zo::toUtf8(feature->statusMessage());
+        EXPECT_EQ(madeBodies(), std::vector<MeshBody*>{body.get()});
+        EXPECT_EQ(cornersOf(body->facets()), cornersOf(good));
+        EXPECT_FALSE(view().body->isVisible(nullptr));
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        request([&] { each.spoil(*feature); });
+        expectFailed(each.message);
+        request([&] { each.mend(*feature); });
+        expectMeshed();
+
+        ASSERT_TRUE(asset().history().undo());
+        expectFailed(each.message);
+        ASSERT_TRUE(asset().history().undo());
+        expectMeshed();
+        ASSERT_TRUE(asset().history().redo());
+        expectFailed(each.message);
+        ASSERT_TRUE(asset().history().redo());
+        expectMeshed();
+    }
+}
+
 TEST_F(ModelToMesh, AWorkerRunDirectlyReportsWhatItRefusesAndInsertsNothingAfterAFailure) {
     struct Case {
         const char* name;

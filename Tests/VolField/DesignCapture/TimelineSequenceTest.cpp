@@ -1,7 +1,7 @@
 // A lattice, a skin, a texture and a mesh in one timeline, put through a seeded random sequence of what users do to
 // a timeline: edit a feature, move the timeline's end, suppress, delete, undo, redo, save and open. After each step the
 // design must be what the same timeline gives when it is made afresh in a new design: the same field in the body, the
-// same mesh bodies, the same compute statuses. No alert may be raised on the way.
+// same meshes, the same compute statuses. No alert may be raised on the way.
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
 #include "Platform/Host/DataModel/DesignFile.h"
@@ -172,21 +172,19 @@ protected:
                 field->evaluate(points, outcome.field);
         }
         const std::vector<DcFeature*> features = volumetricFeatures(design);
-        bool meshFailed = false;
         for (std::size_t at = 0; at < recipe.end && at < features.size(); ++at)
             if (!recipe.steps[at].suppressed) {
                 outcome.statuses.push_back(features[at]->computeStatus());
                 outcome.messages += "\n  " + std::to_string(at + 1) + ": " + Zo::toUtf8(features[at]->statusMessage());
-                meshFailed |= recipe.steps[at].kind == Kind::mesh &&
-                              features[at]->computeStatus() == Za::DcServer::eDcComputeFailed;
             }
-        // A mesh feature that failed leaves the mesh of its last good compute, which depends on the way there.
-        if (!meshFailed)
-            for (const auto& child : parts.bracket->meshBodies()->children())
-                if (auto* body = dynamic_cast<ZaMesh::MREP::MeshBody*>(child.get()); body && body != parts.meshBody) {
-                    const Testing::MeshReport report = Testing::checkMesh(body->facets());
-                    outcome.meshes.emplace_back(report.triangles, report.volume);
-                }
+        // A mesh feature that failed empties the body that an earlier compute made, and a fresh one that fails makes
+        // none: either way the design shows no triangles of it.
+        for (const auto& child : parts.bracket->meshBodies()->children())
+            if (auto* body = dynamic_cast<ZaMesh::MREP::MeshBody*>(child.get());
+                body && body != parts.meshBody && body->facets().triangleCount() > 0) {
+                const Testing::MeshReport report = Testing::checkMesh(body->facets());
+                outcome.meshes.emplace_back(report.triangles, report.volume);
+            }
         return outcome;
     }
 

@@ -1,5 +1,6 @@
 // A design that derives the bracket of another: the derived body gets its own copy of the bracket's model, which
 // follows the source each time the derive computes, and is saved and opened with the deriving design.
+#include "Platform/Host/Base/Alert.h"
 #include "Platform/Host/Body/Bodies.h"
 #include "Platform/Host/Component/ComponentAssetAdapter.h"
 #include "Platform/Host/DataModel/DesignFile.h"
@@ -11,6 +12,7 @@
 #include "Platform/Host/Timeline/DcDesignFragment.h"
 #include "Platform/Modeller/JVNInterface.h"
 #include "Tests/VolField/Model/ModelOnBody.h"
+#include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/Description/BaseModelDesc.h"
 #include "VolField/Description/UnitCellShape.h"
 #include "VolField/Mesh/IndexedMesh.h"
@@ -290,6 +292,36 @@ TEST_F(DerivedDesign, ADeriveFailsWhileItsSourceIsNotOpen) {
     request(m_deriving, [&] { feature.invalidate(); });
     EXPECT_EQ(feature.computeStatus(), Za::DcServer::eDcComputeFailed);
     EXPECT_EQ(derivedModels().size(), 1u) << "what it made stays";
+}
+
+TEST_F(DerivedDesign, TheCopyOfADamagedModelIsAsDamagedAndTheDeriveRaisesNoAlert) {
+    ASSERT_TRUE(Zo::DesignFile::save(asset(), path("source.vfd")).isOk());
+    std::string document = readDocument(path("source.vfd"));
+    const std::string key = "\"ORUStateJSON\": \"";
+    const std::size_t state = document.find(key);
+    ASSERT_NE(state, std::string::npos);
+    document.insert(state + key.size(), "#");
+    writeDesign(path("damaged.vfd"), document, byteEntriesOf(path("source.vfd")));
+    Zo::Status status;
+    const std::unique_ptr<Zo::Asset> damaged = Zo::DesignFile::open(path("damaged.vfd"), status);
+    ASSERT_TRUE(damaged) << Zo::toUtf8(status.toString());
+    m_source.reset();
+    Zo::Document source({damaged.get()});
+    source.setOpenedForReference(true);
+    const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(viewOf(*damaged).body);
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->isValid(), ZaVF::ErrorCode::ModelStateDamaged);
+
+    const Zo::AlertRecorder alerts;
+    request(m_deriving, [&] {
+        m_feature = DcDerivedComponentFeature::make(*m_derivingRoot->fragment(), *viewOf(*damaged).bracket);
+    });
+    EXPECT_EQ(m_feature->computeStatus(), Za::DcServer::eDcComputeOk) << Zo::toUtf8(m_feature->statusMessage());
+    const std::vector<Zo::StrongRef<VolFieldModel>> copies = derivedModels();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0]->isValid(), ZaVF::ErrorCode::ModelStateDamaged);
+    EXPECT_EQ(copies[0]->persistedState(), model->persistedState()) << "the copy holds what the source held";
+    EXPECT_TRUE(alerts.alerts().empty()) << alerts.alerts().front().function;
 }
 
 TEST_F(DerivedDesign, APathIntoTheSourceIsRewrittenOnlyForADocumentThatPlacesTheSource) {

@@ -1,13 +1,13 @@
-#include "Platform/Host/Base/AtomicFile.h"
+#include "Platform/Translation/AtomicFile.h"
 
-#include "Platform/Host/Base/Uuid.h"
-
+#include <boost/uuid/random_generator.hpp>
+#include <boost/uuid/uuid_io.hpp>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <system_error>
 
-namespace Zo {
+namespace KLV {
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,7 +39,7 @@ AtomicFile::AtomicFile(const fs::path& target) : m_target(fs::weakly_canonical(f
     if (fs::exists(m_target) && !fs::is_regular_file(m_target))
         throw std::system_error(
             std::make_error_code(fs::is_directory(m_target) ? std::errc::is_a_directory : std::errc::not_supported));
-    m_temporary = m_target.parent_path() / ("." + HStringfromUuid(UuidGenerator::generateRandomUuid()) + ".tmp");
+    m_temporary = m_target.parent_path() / ("." + boost::uuids::to_string(boost::uuids::random_generator()()) + ".tmp");
     check(Descriptor(m_temporary, O_WRONLY | O_CREAT | O_EXCL).isOpen());
 }
 
@@ -56,4 +56,4 @@ void AtomicFile::commit() {
     Descriptor(m_target.parent_path(), O_RDONLY | O_DIRECTORY).sync();
 }
 
-} // namespace Zo
+} // namespace KLV
