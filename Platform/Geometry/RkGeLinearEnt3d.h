@@ -41,6 +41,4 @@ public:
     Type type() const override { return kLineSeg3d; }
     std::unique_ptr<RkGeEntity3d> copy() const override { return std::make_unique<RkGeLineSeg3d>(*this); }
     void getInterval(RkGeInterval& interval) const override { interval.set(0.0, 1.0); }
-    RkGePoint3d startPoint() const { return evalPoint(0.0); }
-    RkGePoint3d endPoint() const { return evalPoint(1.0); }
 };

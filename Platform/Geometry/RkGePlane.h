@@ -8,7 +8,6 @@ public:
     RkGePlane() = default;
     RkGePlane(const RkGePoint3d& point, const RkGeVector3d& normal) : m_point(point), m_normal(normal.normal()) {}
 
-    RkGePoint3d pointOnPlane() const { return m_point; }
     RkGeVector3d normal() const { return m_normal; }
 
     /// The equation a x + b y + c z + d = 0, with (a, b, c) the unit normal.

@@ -48,7 +48,6 @@ public:
     ~PersistBrowserRoot() override;
 
     Asset& asset() const { return *m_asset; }
-    const StrongRef<EntityEntry>& topEntry() const { return m_top; }
 
     /// A factory for objects that answer `id`. A later factory for the same id takes the place of the earlier one.
     void registerFactory(const UniqueString* id, EntryFactory factory);

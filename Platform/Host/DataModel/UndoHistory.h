@@ -37,7 +37,6 @@ public:
     void touch(Entity& entity, unsigned transact, unsigned types, std::shared_ptr<DataChange> details);
 
     bool canUndo() const { return !m_undo.empty(); }
-    bool canRedo() const { return !m_redo.empty(); }
     std::size_t undoCount() const { return m_undo.size(); }
     /// False when there is nothing to undo, or a transaction is open.
     bool undo();
@@ -45,7 +44,6 @@ public:
 
     /// Takes back the pending preview, if any.
     void cancelPreview();
-    bool hasPreview() const { return m_preview.has_value(); }
 
     /// Takes the present state as the start of the next step and forgets every step; after a file is read.
     void reset();

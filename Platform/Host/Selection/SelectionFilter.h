@@ -15,7 +15,6 @@ public:
     StrongRef<Selection> filter(const StrongRef<Selection>& selection) const {
         return selection && onIsEnabled() ? onFilter(selection) : nullptr;
     }
-    bool isEnabled() const { return onIsEnabled(); }
     /// Null for a filter that the host lists under no heading.
     SelectionCategory* selectionCategory() const { return onSelectionCategory(); }
 
