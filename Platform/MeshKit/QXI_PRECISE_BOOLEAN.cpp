@@ -38,7 +38,10 @@ OUTCOME QXI_PRECISE_BOOLEAN::compute(e_boolean_type type, MESH*& result, PROGRES
         clock.lap("corefine all");
     if (progress.update(1.0))
         return {OUTCOME::canceled, "The boolean was canceled."};
-    result = m_context.add(narrowToFloat(std::move(raw)));
+    MESH narrowed = narrowToFloat(std::move(raw));
+    if (progress.update(1.0))
+        return {OUTCOME::canceled, "The boolean was canceled."};
+    result = m_context.add(std::move(narrowed));
     clock.lap("narrow to float");
     m_stageSeconds = clock.take();
     PROGRESS_SPAN(monitor, 0.0, 1.0).update(1.0);

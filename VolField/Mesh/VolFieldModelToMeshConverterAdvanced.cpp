@@ -66,6 +66,11 @@ HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromModelAdvanced(double element
     for (HBQ::MESH* operand : {lattice, boundary})
         if (operand)
             m_hbk->removeMesh(operand);
+    // A conversion that the user stopped goes no further than the cut: what follows takes seconds on millions of faces.
+    if (result && Zo::OperationInterrupter().isCanceled()) {
+        m_hbk->removeMesh(result);
+        return nullptr;
+    }
     if (!result || (coloured && !paintCutFaces(result, elementSize)))
         return nullptr;
     m_hbk->reSortGroupsToConsistentOrder(result);

@@ -219,6 +219,12 @@ public:
 
 private:
     OUTCOME cut();
+    /// Asks the host whether to stop, at the share of the work reached: between the steps of the later stages, each
+    /// of which takes a second or more on millions of faces.
+    void listen(double reached) const {
+        if (m_progress.update(reached))
+            throw Canceled{};
+    }
     void number();
     void collectFaces();
     OUTCOME classify(int side);
@@ -293,19 +299,14 @@ OUTCOME BandBoolean::run(RawMesh& result) {
     if (m_progress.update(0.7))
         throw Canceled{};
     number();
-    if (m_progress.update(0.75))
-        throw Canceled{};
+    listen(0.75);
     collectFaces();
     m_clock.lap("number and collect");
-    for (int side = 0; side < 2; ++side) {
-        if (m_progress.update(0.8 + 0.05 * side))
-            throw Canceled{};
+    for (int side = 0; side < 2; ++side)
         if (OUTCOME outcome = classify(side); !outcome.ok())
             return outcome;
-    }
     m_clock.lap("classify");
-    if (m_progress.update(0.9))
-        throw Canceled{};
+    listen(0.9);
     assemble(result);
     m_clock.lap("assemble");
     return {};
@@ -375,6 +376,7 @@ void BandBoolean::number() {
         }
     }
 
+    listen(0.7);
     // The library finds the cut points in an order that depends on where its boxes lie in memory. Numbered by their
     // exact positions instead, the cut points, and so the faces and the result's bytes, are the same on every run.
     const std::uint32_t firstMade = std::uint32_t(counts[0] + counts[1]);
@@ -440,6 +442,8 @@ void BandBoolean::collectFaces() {
 }
 
 OUTCOME BandBoolean::classify(int side) {
+    const double reached = 0.8 + 0.05 * side;
+    listen(reached);
     const int other = 1 - side;
     auto& faces = m_faces[side];
     const auto& onCut = m_numbering.onCut;
@@ -447,6 +451,7 @@ OUTCOME BandBoolean::classify(int side) {
     // Vertices off the cut, joined by edges off the cut, are on one side of the other surface: an edge that crossed
     // it would have been cut.
     const std::vector<std::uint32_t> root = offCutComponents(faces, onCut);
+    listen(reached);
 
     // A few vertices of each piece, to test until one test is conclusive: its first ones by id.
     std::vector<std::uint8_t> used(onCut.size(), 0);
@@ -492,8 +497,11 @@ OUTCOME BandBoolean::classify(int side) {
             candidates[piece].push_back(CGAL::centroid(at(face.v[0]), at(face.v[1]), at(face.v[2])));
         }
     }
+    listen(reached);
     std::vector<Side> sideOfPiece(candidates.size(), Side::unknown);
     for (std::size_t piece = 0; piece < candidates.size(); ++piece) {
+        if (piece % 1024 == 1023)
+            listen(reached);
         const auto inside = containsAny(other, candidates[piece]);
         if (!inside)
             return {OUTCOME::algorithmFailed, "No inside test of a piece was conclusive."};
@@ -514,6 +522,7 @@ OUTCOME BandBoolean::classify(int side) {
                 cutFacesOfEdge[MESH::edge_key(face.v[k], face.v[(k + 1) % 3])].push_back(f);
     if (cutFacesOfEdge.empty())
         return {};
+    listen(reached);
 
     // Faces with every corner on the cut take the side of a neighbour across an edge that is not cut.
     for (std::size_t f = 0; f < faces.size(); ++f)
@@ -539,6 +548,7 @@ OUTCOME BandBoolean::classify(int side) {
                 }
             }
 
+    listen(reached);
     // What is left is enclosed by the cut: regions of faces joined across edges that are not cut, each on one side
     // or lying on the other surface. The exact centre of one face of each region decides.
     std::unordered_map<std::size_t, std::size_t> regionOf; // face to the first face of its region
@@ -560,6 +570,7 @@ OUTCOME BandBoolean::classify(int side) {
             }
         }
     }
+    listen(reached);
     const EMesh& mine = m_parts[side].mesh;
     std::unordered_map<std::size_t, std::vector<std::size_t>> facesOfRegion; // a few of each
     std::unordered_map<std::size_t, std::size_t> bordering; // a face of each region with an edge on the cut
