@@ -240,7 +240,8 @@ private:
         }
         return m_grids[side][0]->containsAlongSlantedRays(points.front());
     }
-    void assemble(RawMesh& result) const;
+    /// Takes the numbering's positions: the last step.
+    void assemble(RawMesh& result);
     /// The normal of a face of the other side that lies in the plane of the face and shares a cut edge with it: a
     /// region on the other surface is bounded by the cut, and the other surface runs on beyond each of its edges.
     std::optional<EK::Vector_3> onSurface(int side, const Face& face) {
@@ -620,8 +621,8 @@ OUTCOME BandBoolean::classify(int side) {
     return {};
 }
 
-void BandBoolean::assemble(RawMesh& result) const {
-    result.positions = m_numbering.positions;
+void BandBoolean::assemble(RawMesh& result) {
+    result.positions = std::move(m_numbering.positions);
     const bool colored = m_operands[0]->has_colors() || m_operands[1]->has_colors();
     const std::size_t vertices = m_numbering.onCut.size();
     std::vector<bool> colorSet(vertices, false);
@@ -634,6 +635,12 @@ void BandBoolean::assemble(RawMesh& result) const {
     }
     const std::size_t own = m_operands[0]->vertex_count() + m_operands[1]->vertex_count();
     const bool flipSecond = m_type == QXI_PRECISE_BOOLEAN::SUBTRACT;
+    std::size_t keptFaces = 0;
+    for (int side = 0; side < 2; ++side)
+        keptFaces += std::size_t(
+            std::ranges::count_if(m_faces[side], [&](const Face& face) { return kept(face.side, side == 0, m_type); }));
+    result.triangles.reserve(3 * keptFaces);
+    result.groups.reserve(keptFaces);
     for (int side = 0; side < 2; ++side) {
         const MESH& operand = *m_operands[side];
         for (const Face& face : m_faces[side]) {
