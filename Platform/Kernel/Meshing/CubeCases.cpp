@@ -1,3 +1,6 @@
+// The marching-cubes table, made once from a rule instead of written out: for each set of inside corners, the
+// segments that each face's corners call for are joined into loops about the inside corners, and each loop is filled
+// by the fan that keeps off the cube's faces and has the fattest thinnest triangle.
 #include "Platform/Kernel/Meshing/CubeCases.h"
 
 #include <algorithm>
