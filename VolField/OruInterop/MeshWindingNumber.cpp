@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace oru {
 namespace {
@@ -12,6 +14,7 @@ namespace {
 using Winding = MeshWindingNumber<double>;
 
 constexpr double kFourPi = 12.566370614359172;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 /// A cluster is expanded only when the point lies beyond twice its radius: squared distances exceed 4 R^2.
 constexpr double kFarFieldFactor = 4.0;
 /// A cluster of fewer triangles is summed exactly: the expansion would cost as much.
@@ -248,8 +251,8 @@ double Winding::signedDistance(const Vec3d& point, double band) const {
     return inside ? -clamped : clamped;
 }
 
-void Winding::signedDistances(std::span<const Vec3f> points, float band, bool needsSign,
-                              std::span<float> distances) const {
+void Winding::signedDistances(std::span<const Vec3f> points, float band, bool needsSign, std::span<float> distances,
+                              std::span<const float> floors) const {
     // Rounding may leave a bound a little short of the distance it bounds; the slack keeps every search exact.
     constexpr double kSlack = 1 + 1e-9;
     const double limit = band;
@@ -300,23 +303,77 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
         return best;
     };
 
-    Vec3d previous;
-    double previousDistance = -1; // none yet
-    bool previousInside = false;
+    // The last point whose distance is known bounds the search of the next; the last whose side is known, and how
+    // far at least the surface lies from it, gives the side of the points within that reach.
+    Vec3d measured;
+    double measuredDistance = -1; // none yet
+    Vec3d sided;
+    double sidedClearance = -1; // none yet
+    bool sidedInside = false;
+    const auto boundAt = [&](const Vec3d& point) {
+        return measuredDistance < 0 ? limit
+                                    : std::min(limit, (measuredDistance + length(point - measured)) * kSlack + 1e-12);
+    };
+    const auto knownSide = [&](const Vec3d& point) -> std::optional<bool> {
+        if (m_isClosed && sidedClearance >= 0 && length(point - sided) * kSlack < sidedClearance)
+            return sidedInside;
+        return m_cache.knownSide(point);
+    };
+    const auto measure = [&](const Vec3d& point, double distance) {
+        measured = point;
+        measuredDistance = distance;
+    };
+    const auto side = [&](const Vec3d& point, bool inside, double clearance) {
+        sided = point;
+        sidedClearance = clearance;
+        sidedInside = inside;
+    };
+    // The signed distance, as a point with no floor gets it.
+    const auto signedDistance = [&](const Vec3d& point, double bound) {
+        const double distance = nearestDistance(point, bound);
+        measure(point, distance);
+        if (!needsSign)
+            return distance;
+        const std::optional<bool> known = knownSide(point);
+        const bool inside = known ? *known : isInside(point, distance, bound);
+        side(point, inside, distance);
+        return inside ? -distance : distance;
+    };
+
     for (std::size_t index = 0; index < points.size(); ++index) {
         const Vec3d point = points[index].as<double>();
-        const double step = previousDistance < 0 ? 0 : length(point - previous);
-        const double bound = previousDistance < 0 ? limit : std::min(limit, (previousDistance + step) * kSlack + 1e-12);
-        const double distance = nearestDistance(point, bound);
-        bool inside = false;
-        if (needsSign)
-            inside = m_isClosed && previousDistance >= 0 && step * kSlack < previousDistance
-                         ? previousInside
-                         : isInside(point, distance, bound);
-        distances[index] = float(inside ? -distance : distance);
-        previous = point;
-        previousDistance = distance;
-        previousInside = inside;
+        const double bound = boundAt(point);
+        const double floor = needsSign && !floors.empty() ? floors[index] : -kInfinity;
+        if (floor == -kInfinity || std::isnan(floor) || isOnSurface(std::abs(floor))) {
+            distances[index] = float(signedDistance(point, bound));
+        } else if (bound <= floor) {
+            distances[index] = float(floor); // the surface lies within the floor, whichever side the point is on
+        } else if (floor >= 0) {
+            // Below the floor on either side of a surface that lies within it; else only outside does it matter.
+            const double near = nearestDistance(point, floor);
+            if (near < floor) {
+                measure(point, near);
+                distances[index] = float(floor);
+                continue;
+            }
+            const std::optional<bool> known = knownSide(point);
+            const bool inside = known ? *known : isInside(point, floor, floor);
+            side(point, inside, floor);
+            distances[index] = float(inside ? floor : signedDistance(point, bound));
+        } else if (knownSide(point) == true) {
+            // Inside, below a negative floor wherever the surface lies beyond it.
+            const double near = nearestDistance(point, std::min(bound, -floor));
+            if (near < -floor) {
+                measure(point, near);
+                side(point, true, near);
+                distances[index] = float(-near);
+            } else {
+                side(point, true, -floor);
+                distances[index] = float(floor);
+            }
+        } else {
+            distances[index] = float(signedDistance(point, bound));
+        }
     }
 }
 

@@ -35,7 +35,12 @@ public:
     /// next one's search. On a closed mesh, a point that lies within the empty ball about the previous one also has
     /// its sign, since there the winding number is a whole number that changes only across the surface. The points and
     /// distances are single precision; the work is double. Without `needsSign` the distances are unsigned.
-    void signedDistances(std::span<const Vec3f> points, float band, bool needsSign, std::span<float> distances) const;
+    ///
+    /// `floors`, one for each point or none, spare the work that a maximum with them makes useless: where a point's
+    /// signed distance would not exceed its floor, the answer is the floor. Inside, below a negative floor, the search
+    /// ends at the floor's distance, and where the surface lies within a positive floor, the sign is not asked.
+    void signedDistances(std::span<const Vec3f> points, float band, bool needsSign, std::span<float> distances,
+                         std::span<const float> floors = {}) const;
 
     /// The generalised winding number: about 1 inside a closed outward mesh, 0 outside, -1 inside an inverted one.
     double windingNumber(const Vec3d& point) const;

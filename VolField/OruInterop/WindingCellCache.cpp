@@ -43,6 +43,14 @@ std::optional<std::uint32_t> WindingCellCache::cellOf(const Vec3d& point) const 
     return index;
 }
 
+std::optional<bool> WindingCellCache::knownSide(const Vec3d& point) const {
+    const std::optional<std::uint32_t> cell = cellOf(point);
+    const State known = cell ? state(*cell) : State::Near;
+    if (known == State::Inside || known == State::Outside)
+        return known == State::Inside;
+    return std::nullopt;
+}
+
 void WindingCellCache::markNear(std::uint32_t cell) {
     std::uint8_t expected = std::uint8_t(State::Undecided);
     m_cells[cell].compare_exchange_strong(expected, std::uint8_t(State::Near));

@@ -24,6 +24,8 @@ public:
     std::optional<std::uint32_t> cellOf(const Vec3d& point) const;
 
     State state(std::uint32_t cell) const { return State(m_cells[cell].load(std::memory_order_relaxed)); }
+    /// Whether the point is inside, where its cell is decided; none elsewhere.
+    std::optional<bool> knownSide(const Vec3d& point) const;
     /// Inside and outside are final: once the nearest surface lies farther than a cell's diagonal, no triangle meets
     /// the cell.
     void decide(std::uint32_t cell, State inOrOut) { m_cells[cell].store(std::uint8_t(inOrOut)); }

@@ -6,6 +6,7 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace orusdk {
 namespace {
@@ -16,8 +17,71 @@ constexpr std::size_t kLanes = 128;
 /// Above this many values a grid is refused rather than attempted.
 constexpr std::size_t kMaxGridValues = std::size_t(1) << 31;
 
+/// One instruction of the tape, and for a native that takes a floor, the slot that holds it.
+struct Step {
+    Slot instruction;
+    std::optional<Slot> floor;
+};
+
+/// The order in which to run a tape: the order of its slots, except that a native that can use a floor, and whose
+/// one use is a maximum, waits until the maximum's other side is filled and is then given it as its floor. Being
+/// the native's only use, that side cannot depend on it.
+std::vector<Step> schedule(const Tape& tape) {
+    const std::size_t size = tape.size();
+    std::vector<std::uint32_t> uses(size, 0);
+    std::vector<Slot> user(size, 0);
+    const auto use = [&](Slot slot, Slot by) {
+        ++uses[slot];
+        user[slot] = by;
+    };
+    for (Slot i = 0; i < size; ++i) {
+        const Instruction& instruction = tape.instructions[i];
+        switch (instruction.op) {
+        case Op::Constant:
+        case Op::X:
+        case Op::Y:
+        case Op::Z: break;
+        case Op::Output: use(instruction.args[0], i); break;
+        case Op::Native:
+            for (const Slot input : tape.natives[instruction.native].inputs)
+                use(input, i);
+            break;
+        default:
+            for (const Slot arg : instruction.args)
+                use(arg, i);
+        }
+    }
+    for (const Slot output : tape.outputs)
+        use(output, Slot(size));
+
+    std::vector<std::optional<Slot>> floors(size);
+    for (Slot i = 0; i < size; ++i) {
+        const Instruction& instruction = tape.instructions[i];
+        if (instruction.op != Op::Native || uses[i] != 1 || user[i] == size)
+            continue;
+        const NativeOp& native = tape.natives[instruction.native];
+        const Instruction& maximum = tape.instructions[user[i]];
+        if (native.outputs == 1 && native.code->floored && maximum.op == Op::Max)
+            floors[i] = maximum.args[0] == i ? maximum.args[1] : maximum.args[0];
+    }
+
+    std::vector<Step> steps;
+    steps.reserve(size);
+    std::vector<std::vector<Slot>> waiting(size);
+    for (Slot i = 0; i < size; ++i) {
+        if (floors[i] && *floors[i] > i)
+            waiting[*floors[i]].push_back(i);
+        else
+            steps.push_back({i, floors[i]});
+        for (const Slot native : waiting[i])
+            steps.push_back({native, i});
+    }
+    return steps;
+}
+
 /// Runs the tape over up to `kLanes` points, leaving every slot's row in `rows`.
-void runBatch(const Tape& tape, std::span<const oru::Vec3f> points, std::vector<float>& rows) {
+void runBatch(const Tape& tape, std::span<const Step> steps, std::span<const oru::Vec3f> points,
+              std::vector<float>& rows) {
     const std::size_t count = points.size();
     // Grows once per thread and tape size, never per sample.
     if (rows.size() < tape.size() * kLanes)
@@ -25,9 +89,10 @@ void runBatch(const Tape& tape, std::span<const oru::Vec3f> points, std::vector<
     const auto row = [&](Slot slot) { return rows.data() + slot * kLanes; };
     std::array<const float*, 8> arguments{};
     std::array<float*, 8> results{};
-    for (std::size_t i = 0; i < tape.size(); ++i) {
+    for (const Step& step : steps) {
+        const Slot i = step.instruction;
         const Instruction& instruction = tape.instructions[i];
-        float* out = row(Slot(i));
+        float* out = row(i);
         switch (instruction.op) {
         case Op::Constant: std::fill_n(out, kLanes, float(instruction.constant)); break;
         case Op::X:
@@ -47,7 +112,12 @@ void runBatch(const Tape& tape, std::span<const oru::Vec3f> points, std::vector<
                 arguments[k] = row(native.inputs[k]);
             for (std::size_t k = 0; k < native.outputs; ++k)
                 results[k] = row(Slot(i + k));
-            native.code->batch({arguments.data(), native.inputs.size()}, {results.data(), native.outputs}, count);
+            const std::span<const float* const> in{arguments.data(), native.inputs.size()};
+            const std::span<float* const> outs{results.data(), native.outputs};
+            if (step.floor)
+                native.code->floored(in, outs, count, row(*step.floor));
+            else
+                native.code->batch(in, outs, count);
             break;
         }
         default: {
@@ -61,10 +131,22 @@ void runBatch(const Tape& tape, std::span<const oru::Vec3f> points, std::vector<
 
 } // namespace
 
-Evaluator::Evaluator(Tape tape) : m_tape(std::make_shared<const Tape>(std::move(tape))) {}
+struct Evaluator::Program {
+    Tape tape;
+    std::vector<Step> steps;
+};
+
+Evaluator::Evaluator(Tape tape) {
+    std::vector<Step> steps = schedule(tape);
+    m_program = std::make_shared<const Program>(Program{std::move(tape), std::move(steps)});
+}
+
+const Tape& Evaluator::tape() const {
+    return m_program->tape;
+}
 
 std::size_t Evaluator::components() const {
-    return m_tape->outputs.size();
+    return m_program->tape.outputs.size();
 }
 
 void Evaluator::evaluate(std::span<const oru::Vec3f> points, std::span<float> values) const {
@@ -72,9 +154,9 @@ void Evaluator::evaluate(std::span<const oru::Vec3f> points, std::span<float> va
     const std::size_t width = components();
     for (std::size_t start = 0; start < points.size(); start += kLanes) {
         const auto batch = points.subspan(start, std::min(kLanes, points.size() - start));
-        runBatch(*m_tape, batch, rows);
+        runBatch(m_program->tape, m_program->steps, batch, rows);
         for (std::size_t c = 0; c < width; ++c) {
-            const float* row = rows.data() + m_tape->outputs[c] * kLanes;
+            const float* row = rows.data() + m_program->tape.outputs[c] * kLanes;
             for (std::size_t lane = 0; lane < batch.size(); ++lane)
                 values[(start + lane) * width + c] = row[lane];
         }
@@ -91,9 +173,9 @@ oru::Vec4d Evaluator::evaluate_4d(const oru::Vec3d& point) const {
 Interval Evaluator::evaluate_interval(const OruBBox<double>& box, std::size_t component) const {
     if (!box.isValid() || component >= components())
         return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    const auto slots = evaluateIntervals(*m_tape, {box.minP().x, box.maxP().x}, {box.minP().y, box.maxP().y},
+    const auto slots = evaluateIntervals(m_program->tape, {box.minP().x, box.maxP().x}, {box.minP().y, box.maxP().y},
                                          {box.minP().z, box.maxP().z});
-    return slots[m_tape->outputs[component]];
+    return slots[m_program->tape.outputs[component]];
 }
 
 Result<std::vector<float>> Evaluator::sample(const BoxWithGrid& grid) const {
@@ -120,8 +202,8 @@ Result<std::vector<float>> Evaluator::sample(const BoxWithGrid& grid) const {
 }
 
 bool Evaluator::is_same_field(const Evaluator& other) const {
-    const Tape& a = *m_tape;
-    const Tape& b = *other.m_tape;
+    const Tape& a = m_program->tape;
+    const Tape& b = other.m_program->tape;
     if (a.instructions != b.instructions || a.outputs != b.outputs || a.natives.size() != b.natives.size())
         return false;
     for (std::size_t i = 0; i < a.natives.size(); ++i)

@@ -36,10 +36,11 @@ public:
     /// Whether both are sure to give the same values. A field that reads a client's callback never is.
     bool is_same_field(const Evaluator& other) const;
 
-    const Tape& tape() const { return *m_tape; }
+    const Tape& tape() const;
 
 private:
-    std::shared_ptr<const Tape> m_tape;
+    struct Program;
+    std::shared_ptr<const Program> m_program;
 };
 
 /// Null stands for no field.

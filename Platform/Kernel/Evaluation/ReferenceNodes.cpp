@@ -77,11 +77,11 @@ std::string referenceKey(const NodeCompilation& n, const void* reference, const 
 }
 
 Values emitNative(NodeCompilation& n, std::size_t outputs, NativeOp::Batch batch, NativeOp::Bounds bounds,
-                  std::shared_ptr<const void> keepAlive, std::string key) {
+                  std::shared_ptr<const void> keepAlive, std::string key, NativeOp::FlooredBatch floored = {}) {
     NativeOp native{.inputs = {n.inputs[0][0], n.inputs[0][1], n.inputs[0][2]},
                     .outputs = outputs,
                     .code = std::make_shared<NativeOp::Code>(
-                        NativeOp::Code{std::move(batch), std::move(bounds), std::move(keepAlive)})};
+                        NativeOp::Code{std::move(batch), std::move(bounds), std::move(keepAlive), std::move(floored)})};
     native.key = std::move(key);
     const std::vector<Slot> slots = n.tape.native(std::move(native));
     Value value{{}, outputs};
@@ -111,17 +111,32 @@ Values geometry(NodeCompilation& n) {
         d = type == 1 ? std::abs(d) : type == 2 ? std::max(d, 0.0) : d;
         return std::clamp(d, -band, band);
     };
-    auto batch = [=](std::span<const float* const> in, std::span<float* const> out, std::size_t count) {
-        // Grows once per thread, never per sample.
+    auto floored = [=](std::span<const float* const> in, std::span<float* const> out, std::size_t count,
+                       const float* floors) {
+        // Grow once per thread, never per sample.
         thread_local std::vector<oru::Vec3f> points;
+        thread_local std::vector<float> distanceFloors;
         points.resize(count);
         for (std::size_t lane = 0; lane < count; ++lane) {
             const double p[3] = {in[0][lane], in[1][lane], in[2][lane]};
             points[lane] = place(matrix, p).as<float>();
         }
-        distances(points, request, {out[0], count});
+        DistanceRequest asked = request;
+        if (floors) {
+            // Clamping and cutting at zero never raise a value, so a floor of the result bounds the distance too,
+            // except below the least value that they leave.
+            const float least = type == 0 ? -float(band) : 0.0f;
+            distanceFloors.resize(count);
+            for (std::size_t lane = 0; lane < count; ++lane)
+                distanceFloors[lane] = floors[lane] >= least ? floors[lane] : -std::numeric_limits<float>::infinity();
+            asked.floors = distanceFloors;
+        }
+        distances(points, asked, {out[0], count});
         for (std::size_t lane = 0; lane < count; ++lane)
             out[0][lane] = float(finish(out[0][lane]));
+    };
+    auto batch = [floored](std::span<const float* const> in, std::span<float* const> out, std::size_t count) {
+        floored(in, out, count, nullptr);
     };
     auto bounds = [=, reach = stretch(matrix)](std::span<const Interval> in, std::span<Interval> out) {
         out[0] = {type == 0 ? -band : 0.0, band};
@@ -147,7 +162,9 @@ Values geometry(NodeCompilation& n) {
     std::string key = guarantee == DistanceGuarantee::None
                           ? std::string()
                           : referenceKey(n, reference.get(), matrix, {double(type), limit});
-    return emitNative(n, 1, batch, bounds, reference, std::move(key));
+    // An absolute distance bounds nothing of the signed one.
+    return emitNative(n, 1, batch, bounds, reference, std::move(key),
+                      type != 1 ? NativeOp::FlooredBatch(floored) : NativeOp::FlooredBatch());
 }
 
 ParametricCurveEvaluator curveOf(NodeCompilation& n, std::shared_ptr<ObservableReferenceCurve>& reference) {

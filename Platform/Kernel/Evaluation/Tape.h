@@ -69,12 +69,21 @@ struct NativeOp {
     /// Bounds the outputs over the inputs' intervals.
     using Bounds = std::function<void(std::span<const Interval> in, std::span<Interval> out)>;
 
+    /// The batch of a native whose one use is the larger of its value and another: it is given the other lane by
+    /// lane, as `floors`. Wherever its value would not exceed the floor, it may write any value that does not
+    /// exceed it, for the maximum is the floor either way; elsewhere it writes its value. The maximum comes out the
+    /// same to the bit, at the price of far less work where the value is costly and seldom wins.
+    using FlooredBatch = std::function<void(std::span<const float* const> in, std::span<float* const> out,
+                                            std::size_t count, const float* floors)>;
+
     /// What the native runs, shared by every tape made from the same compilation, so that copying a tape for a box
     /// never copies a client's callback.
     struct Code {
         Batch batch;
         Bounds bounds;
         std::shared_ptr<const void> keepAlive;
+        /// None where the native has no use for a floor.
+        FlooredBatch floored;
     };
 
     std::vector<Slot> inputs;

@@ -23,6 +23,9 @@ struct DistanceRequest {
     /// A distance beyond the band may be answered as exactly the band, with its sign.
     float band = std::numeric_limits<float>::max();
     bool needsSign = true;
+    /// None, or one for each point: where the point's signed distance would not exceed its floor, any value that does
+    /// not exceed the floor will do. A floor of minus infinity asks for the distance.
+    std::span<const float> floors;
 };
 
 /// The kernel fetches the functions on the calling thread, and then calls them from many threads at once.

@@ -4,6 +4,7 @@
 #include <tbb/global_control.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <random>
@@ -312,6 +313,37 @@ TEST(MeshWindingNumber, ARunOfPointsGetsWhatSinglePointsGet) {
                 winding->signedDistances(partPoints, band, true, distances);
                 for (std::size_t n = 0; n < indices.size(); ++n)
                     ASSERT_EQ(distances[n], run[indices[n]]) << "part " << part << ", point " << n;
+            }
+        }
+    }
+}
+
+TEST(MeshWindingNumber, AFloorSparesOnlyWhatTheMaximumWithItCannotShow) {
+    const Soup mesh = sphere(4);
+    const auto winding = Winding::create(mesh.vertices, mesh.triangles);
+    std::vector<oru::Vec3f> points;
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j)
+            for (int k = 0; k < 12; ++k)
+                points.push_back({-1.3f + 0.22f * float(i), -1.3f + 0.22f * float(j), -1.3f + 0.22f * float(k)});
+    // Floors of every kind in turn, so that each kind follows each other kind along the rows.
+    const float infinity = std::numeric_limits<float>::infinity();
+    const std::vector<float> kinds{-infinity, 2.0f, 0.3f, 0.05f, 0.0f, -0.05f, -0.3f, -2.0f, std::nanf("")};
+    for (const float band : {0.2f, std::numeric_limits<float>::max()}) {
+        std::vector<float> exact(points.size());
+        winding->signedDistances(points, band, true, exact);
+        for (std::size_t shift = 0; shift < kinds.size(); ++shift) {
+            std::vector<float> floors(points.size());
+            for (std::size_t i = 0; i < points.size(); ++i)
+                floors[i] = kinds[(i * 7 + shift) % kinds.size()];
+            std::vector<float> spared(points.size());
+            winding->signedDistances(points, band, true, spared, floors);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const float floor = floors[i];
+                if (std::isnan(floor) || exact[i] > floor)
+                    ASSERT_EQ(spared[i], exact[i]) << i << " below " << floor;
+                else
+                    ASSERT_LE(spared[i], floor) << i << " at " << exact[i];
             }
         }
     }
