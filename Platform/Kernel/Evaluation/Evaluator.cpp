@@ -17,68 +17,6 @@ constexpr std::size_t kLanes = 128;
 /// Above this many values a grid is refused rather than attempted.
 constexpr std::size_t kMaxGridValues = std::size_t(1) << 31;
 
-/// One instruction of the tape, and for a native that takes a floor, the slot that holds it.
-struct Step {
-    Slot instruction;
-    std::optional<Slot> floor;
-};
-
-/// The order in which to run a tape: the order of its slots, except that a native that can use a floor, and whose
-/// one use is a maximum, waits until the maximum's other side is filled and is then given it as its floor. Being
-/// the native's only use, that side cannot depend on it.
-std::vector<Step> schedule(const Tape& tape) {
-    const std::size_t size = tape.size();
-    std::vector<std::uint32_t> uses(size, 0);
-    std::vector<Slot> user(size, 0);
-    const auto use = [&](Slot slot, Slot by) {
-        ++uses[slot];
-        user[slot] = by;
-    };
-    for (Slot i = 0; i < size; ++i) {
-        const Instruction& instruction = tape.instructions[i];
-        switch (instruction.op) {
-        case Op::Constant:
-        case Op::X:
-        case Op::Y:
-        case Op::Z: break;
-        case Op::Output: use(instruction.args[0], i); break;
-        case Op::Native:
-            for (const Slot input : tape.natives[instruction.native].inputs)
-                use(input, i);
-            break;
-        default:
-            for (const Slot arg : instruction.args)
-                use(arg, i);
-        }
-    }
-    for (const Slot output : tape.outputs)
-        use(output, Slot(size));
-
-    std::vector<std::optional<Slot>> floors(size);
-    for (Slot i = 0; i < size; ++i) {
-        const Instruction& instruction = tape.instructions[i];
-        if (instruction.op != Op::Native || uses[i] != 1 || user[i] == size)
-            continue;
-        const NativeOp& native = tape.natives[instruction.native];
-        const Instruction& maximum = tape.instructions[user[i]];
-        if (native.outputs == 1 && native.code->floored && maximum.op == Op::Max)
-            floors[i] = maximum.args[0] == i ? maximum.args[1] : maximum.args[0];
-    }
-
-    std::vector<Step> steps;
-    steps.reserve(size);
-    std::vector<std::vector<Slot>> waiting(size);
-    for (Slot i = 0; i < size; ++i) {
-        if (floors[i] && *floors[i] > i)
-            waiting[*floors[i]].push_back(i);
-        else
-            steps.push_back({i, floors[i]});
-        for (const Slot native : waiting[i])
-            steps.push_back({native, i});
-    }
-    return steps;
-}
-
 /// Runs the tape over up to `kLanes` points, leaving every slot's row in `rows`.
 void runBatch(const Tape& tape, std::span<const Step> steps, std::span<const oru::Vec3f> points,
               std::vector<float>& rows) {
@@ -131,13 +69,67 @@ void runBatch(const Tape& tape, std::span<const Step> steps, std::span<const oru
 
 } // namespace
 
+// Being the native's only use, the maximum's other side cannot depend on it.
+std::vector<Step> scheduleTape(const Tape& tape) {
+    const std::size_t size = tape.size();
+    std::vector<std::uint32_t> uses(size, 0);
+    std::vector<Slot> user(size, 0);
+    const auto use = [&](Slot slot, Slot by) {
+        ++uses[slot];
+        user[slot] = by;
+    };
+    for (Slot i = 0; i < size; ++i) {
+        const Instruction& instruction = tape.instructions[i];
+        switch (instruction.op) {
+        case Op::Constant:
+        case Op::X:
+        case Op::Y:
+        case Op::Z: break;
+        case Op::Output: use(instruction.args[0], i); break;
+        case Op::Native:
+            for (const Slot input : tape.natives[instruction.native].inputs)
+                use(input, i);
+            break;
+        default:
+            for (const Slot arg : instruction.args)
+                use(arg, i);
+        }
+    }
+    for (const Slot output : tape.outputs)
+        use(output, Slot(size));
+
+    std::vector<std::optional<Slot>> floors(size);
+    for (Slot i = 0; i < size; ++i) {
+        const Instruction& instruction = tape.instructions[i];
+        if (instruction.op != Op::Native || uses[i] != 1 || user[i] == size)
+            continue;
+        const NativeOp& native = tape.natives[instruction.native];
+        const Instruction& maximum = tape.instructions[user[i]];
+        if (native.outputs == 1 && native.code->floored && native.code->flooredBounds && maximum.op == Op::Max)
+            floors[i] = maximum.args[0] == i ? maximum.args[1] : maximum.args[0];
+    }
+
+    std::vector<Step> steps;
+    steps.reserve(size);
+    std::vector<std::vector<Slot>> waiting(size);
+    for (Slot i = 0; i < size; ++i) {
+        if (floors[i] && *floors[i] > i)
+            waiting[*floors[i]].push_back(i);
+        else
+            steps.push_back({i, floors[i]});
+        for (const Slot native : waiting[i])
+            steps.push_back({native, i});
+    }
+    return steps;
+}
+
 struct Evaluator::Program {
     Tape tape;
     std::vector<Step> steps;
 };
 
 Evaluator::Evaluator(Tape tape) {
-    std::vector<Step> steps = schedule(tape);
+    std::vector<Step> steps = scheduleTape(tape);
     m_program = std::make_shared<const Program>(Program{std::move(tape), std::move(steps)});
 }
 
@@ -173,9 +165,12 @@ oru::Vec4d Evaluator::evaluate_4d(const oru::Vec3d& point) const {
 Interval Evaluator::evaluate_interval(const OruBBox<double>& box, std::size_t component) const {
     if (!box.isValid() || component >= components())
         return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    const auto slots = evaluateIntervals(m_program->tape, {box.minP().x, box.maxP().x}, {box.minP().y, box.maxP().y},
-                                         {box.minP().z, box.maxP().z});
-    return slots[m_program->tape.outputs[component]];
+    return intervals(box)[m_program->tape.outputs[component]];
+}
+
+std::vector<Interval> Evaluator::intervals(const OruBBox<double>& box) const {
+    return evaluateIntervals(m_program->tape, m_program->steps, {box.minP().x, box.maxP().x},
+                             {box.minP().y, box.maxP().y}, {box.minP().z, box.maxP().z});
 }
 
 Result<std::vector<float>> Evaluator::sample(const BoxWithGrid& grid) const {

@@ -77,11 +77,13 @@ std::string referenceKey(const NodeCompilation& n, const void* reference, const 
 }
 
 Values emitNative(NodeCompilation& n, std::size_t outputs, NativeOp::Batch batch, NativeOp::Bounds bounds,
-                  std::shared_ptr<const void> keepAlive, std::string key, NativeOp::FlooredBatch floored = {}) {
+                  std::shared_ptr<const void> keepAlive, std::string key, NativeOp::FlooredBatch floored = {},
+                  NativeOp::FlooredBounds flooredBounds = {}) {
     NativeOp native{.inputs = {n.inputs[0][0], n.inputs[0][1], n.inputs[0][2]},
                     .outputs = outputs,
-                    .code = std::make_shared<NativeOp::Code>(
-                        NativeOp::Code{std::move(batch), std::move(bounds), std::move(keepAlive), std::move(floored)})};
+                    .code = std::make_shared<NativeOp::Code>(NativeOp::Code{std::move(batch), std::move(bounds),
+                                                                            std::move(keepAlive), std::move(floored),
+                                                                            std::move(flooredBounds)})};
     native.key = std::move(key);
     const std::vector<Slot> slots = n.tape.native(std::move(native));
     Value value{{}, outputs};
@@ -159,12 +161,39 @@ Values geometry(NodeCompilation& n) {
         if (type == 1)
             out[0].lower = std::max(0.0, out[0].lower);
     };
+    // Only where the distance keeps below the floor's least value throughout the box does the maximum take the
+    // floor's side there, and leave the distance out of the box. So the centre's distance is asked no further than
+    // that, less a margin that keeps such a box clearly below the floor.
+    auto flooredBounds = [=, reach = stretch(matrix)](std::span<const Interval> in, std::span<Interval> out,
+                                                      const Interval& floor) {
+        const double least = type == 0 ? -band : 0.0;
+        if (guarantee != DistanceGuarantee::Distance || !isBounded(in) || !(floor.lower >= least)) {
+            bounds(in, out);
+            return;
+        }
+        const auto [centre, half] = centreOf(in);
+        const double c[3] = {centre.x, centre.y, centre.z};
+        const oru::Vec3f point = place(matrix, c).as<float>();
+        const double r = reach * half;
+        const float cut = float(floor.lower - r - (1e-3 * r + 1e-5 * (1 + std::abs(floor.lower))));
+        DistanceRequest asked = request;
+        asked.floors = {&cut, 1};
+        float d = 0;
+        distances({&point, 1}, asked, {&d, 1});
+        if (!std::isfinite(d))
+            out[0] = {least, band};
+        else if (d > cut)
+            out[0] = {finish(d - r), finish(d + r)};
+        else // what the maximum sees of the distance: nothing above the floor
+            out[0] = Interval{finish(double(cut) + r), finish(double(cut) + r)};
+    };
     std::string key = guarantee == DistanceGuarantee::None
                           ? std::string()
                           : referenceKey(n, reference.get(), matrix, {double(type), limit});
     // An absolute distance bounds nothing of the signed one.
-    return emitNative(n, 1, batch, bounds, reference, std::move(key),
-                      type != 1 ? NativeOp::FlooredBatch(floored) : NativeOp::FlooredBatch());
+    if (type == 1)
+        return emitNative(n, 1, batch, bounds, reference, std::move(key));
+    return emitNative(n, 1, batch, bounds, reference, std::move(key), floored, flooredBounds);
 }
 
 ParametricCurveEvaluator curveOf(NodeCompilation& n, std::shared_ptr<ObservableReferenceCurve>& reference) {

@@ -76,14 +76,20 @@ struct NativeOp {
     using FlooredBatch = std::function<void(std::span<const float* const> in, std::span<float* const> out,
                                             std::size_t count, const float* floors)>;
 
+    /// Bounds with a floor, as the batch above has one: where the native would not exceed the floor's least value
+    /// anywhere in the box, its bounds may be any that do not exceed it either.
+    using FlooredBounds =
+        std::function<void(std::span<const Interval> in, std::span<Interval> out, const Interval& floor)>;
+
     /// What the native runs, shared by every tape made from the same compilation, so that copying a tape for a box
     /// never copies a client's callback.
     struct Code {
         Batch batch;
         Bounds bounds;
         std::shared_ptr<const void> keepAlive;
-        /// None where the native has no use for a floor.
+        /// Both or neither: none where the native has no use for a floor.
         FlooredBatch floored;
+        FlooredBounds flooredBounds;
     };
 
     std::vector<Slot> inputs;
@@ -104,8 +110,19 @@ struct Tape {
 /// Runs the arithmetic of one instruction over `count` lanes, with the widest SIMD that the machine has.
 void runArithmetic(const Instruction& instruction, float* out, std::span<const float* const> args, std::size_t count);
 
-/// Bounds every slot over the box that the intervals of x, y and z span.
-std::vector<Interval> evaluateIntervals(const Tape& tape, const Interval& x, const Interval& y, const Interval& z);
+/// One instruction of a tape, and for a native that takes a floor, the slot that holds it.
+struct Step {
+    Slot instruction;
+    std::optional<Slot> floor;
+};
+
+/// The order in which to run a tape: the order of its slots, except that a native that can use a floor, and whose
+/// one use is a maximum, waits until the maximum's other side is filled and is then given it as its floor.
+std::vector<Step> scheduleTape(const Tape& tape);
+
+/// Bounds every slot over the box that the intervals of x, y and z span, running the tape in the order of `steps`.
+std::vector<Interval> evaluateIntervals(const Tape& tape, std::span<const Step> steps, const Interval& x,
+                                        const Interval& y, const Interval& z);
 
 /// The tape over a box whose slots have the given ranges, without the sides of minima, maxima and choices that
 /// cannot win there; none if no side can be left out.

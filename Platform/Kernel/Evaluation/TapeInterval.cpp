@@ -137,11 +137,13 @@ Interval widened(const Interval& range) {
 
 } // namespace
 
-std::vector<Interval> evaluateIntervals(const Tape& tape, const Interval& x, const Interval& y, const Interval& z) {
+std::vector<Interval> evaluateIntervals(const Tape& tape, std::span<const Step> steps, const Interval& x,
+                                        const Interval& y, const Interval& z) {
     std::vector<Interval> slots(tape.size());
     std::array<Interval, 8> in{};
     std::array<Interval, 8> out{};
-    for (std::size_t i = 0; i < tape.size(); ++i) {
+    for (const Step& step : steps) {
+        const Slot i = step.instruction;
         const Instruction& instruction = tape.instructions[i];
         switch (instruction.op) {
         case Op::Constant: slots[i] = {instruction.constant, instruction.constant}; break;
@@ -154,7 +156,11 @@ std::vector<Interval> evaluateIntervals(const Tape& tape, const Interval& x, con
             for (std::size_t k = 0; k < native.inputs.size(); ++k)
                 in[k] = slots[native.inputs[k]];
             std::fill(out.begin(), out.end(), kEverything);
-            native.code->bounds({in.data(), native.inputs.size()}, {out.data(), native.outputs});
+            const std::span<const Interval> inputs{in.data(), native.inputs.size()};
+            if (step.floor)
+                native.code->flooredBounds(inputs, {out.data(), native.outputs}, slots[*step.floor]);
+            else
+                native.code->bounds(inputs, {out.data(), native.outputs});
             for (std::size_t k = 0; k < native.outputs; ++k)
                 slots[i + k] = widened(out[k]);
             break;

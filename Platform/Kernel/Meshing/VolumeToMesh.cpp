@@ -211,9 +211,7 @@ private:
 
     /// The field without what cannot matter within the box.
     static Evaluator narrowed(const Evaluator& field, const OruBBox<double>& box) {
-        const auto ranges = evaluateIntervals(field.tape(), {box.minP().x, box.maxP().x}, {box.minP().y, box.maxP().y},
-                                              {box.minP().z, box.maxP().z});
-        if (auto specialized = specializeTape(field.tape(), ranges))
+        if (auto specialized = specializeTape(field.tape(), field.intervals(box)))
             return Evaluator(std::move(*specialized));
         return field;
     }

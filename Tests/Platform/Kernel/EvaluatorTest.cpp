@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -45,6 +46,10 @@ struct SquareOfX {
                                [square, floored = floored](auto in, auto out, std::size_t count, const float* floors) {
                                    ++*floored;
                                    square(in, out, count, floors);
+                               },
+                           .flooredBounds =
+                               [](auto, std::span<orusdk::Interval> out, const orusdk::Interval& floor) {
+                                   out[0] = {0, std::max(1e9, floor.lower)};
                                }});
         return native;
     }
@@ -85,6 +90,10 @@ TEST(Evaluator, GivesACostlyValueTheOtherSideOfItsOneMaximumAsAFloorAndKeepsTheM
             EXPECT_EQ(values[i], expected(points[i])) << i;
         EXPECT_GT(*square.floored, 0);
         EXPECT_EQ(*square.plain, 0);
+        // The maximum's bounds take the native's bounds with the floor.
+        const orusdk::Interval range = field.evaluator.evaluate_interval({{-2, 0.3, -0.2}, {2, 0.3, -0.2}});
+        EXPECT_LE(range.lower, *std::ranges::min_element(values));
+        EXPECT_GE(range.upper, 1e9);
     }
 
     // A second use, or a minimum, would see the value the floor spares: the value is then computed in full.

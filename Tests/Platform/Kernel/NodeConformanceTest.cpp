@@ -560,6 +560,8 @@ ChannelDescriptor channelFor(PinType type) {
                                      : ChannelDescriptor::color();
 }
 
+void verify(const Case& c, KernelScene& scene, orusdk::Node* node);
+
 void check(const Case& c, KernelScene& scene) {
     auto* node = scene.add(scene.graph(), c.kind, {});
     for (const auto& [key, value] : c.properties)
@@ -580,6 +582,11 @@ void check(const Case& c, KernelScene& scene) {
         }
         ASSERT_TRUE(scene.connect(scene.graph(), source, 0, node, int(i)).ok());
     }
+    verify(c, scene, node);
+}
+
+/// Feeds the channel from the case's output of the node, and checks the field against the case.
+void verify(const Case& c, KernelScene& scene, orusdk::Node* node) {
     const ChannelDescriptor channel = channelFor(node->get_description().outputs.at(c.output).type);
     ASSERT_TRUE(scene.connect(scene.graph(), node, c.output, scene.graph().get_channel(channel), 0).ok());
     const auto [compiled, field] = scene.volume->get_evaluator(channel);
@@ -660,6 +667,49 @@ TEST(NodeConformance, EveryKindAgreesWithItsFormulaAndItsIntervalsHoldItsSamples
         EXPECT_EQ(covered.contains(name), !excepted) << name;
     }
     EXPECT_EQ(computing, 41u);
+}
+
+TEST(NodeConformance, ADistanceWhoseOneUseIsAMaximumKeepsTheMaximumAndItsBounds) {
+    // The maximum gives the distance the other side as a floor, in its batches and its bounds.
+    Testing::ReferenceLookup references;
+    KernelScene scene;
+    scene.context.set_external_object_lookup(references.function());
+    const auto sphere = references.add(std::make_shared<Testing::SphereReference>(Vec3d{0, 0, 0}, 1.0));
+    auto* distance = scene.add(scene.graph(), "ReferencedGeometrySDF", {{"geometry", sphere}});
+    auto* wave = scene.add(scene.graph(), "FunctionVectorToScalar",
+                           {{"function", std::string("0.6*sin(5*x)*cos(4*y) + 0.2*z + 0.3")}});
+    auto* maximum = scene.add(scene.graph(), "BinaryOperatorScalar", {{"op", std::string("maximum")}});
+    ASSERT_TRUE(scene.connect(scene.graph(), distance, 0, maximum, 0).ok());
+    ASSERT_TRUE(scene.connect(scene.graph(), wave, 0, maximum, 1).ok());
+    verify({"BinaryOperatorScalar",
+            {},
+            {},
+            [](const Vec3d& p) {
+                return std::vector<double>{
+                    std::max(oru::length(p) - 1, 0.6 * std::sin(5 * p.x) * std::cos(4 * p.y) + 0.2 * p.z + 0.3)};
+            }},
+           scene, maximum);
+
+    // Small boxes, where the floor's side is narrow enough to show a distance bounded too low.
+    const auto [compiled, field] = scene.volume->get_evaluator(ChannelDescriptor::boundary_sdf());
+    ASSERT_TRUE(compiled.ok());
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-1.6, 1.6), size(0.01, 0.3);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const Vec3d corner{coordinate(random), coordinate(random), coordinate(random)};
+        const double side = size(random);
+        const orusdk::OruBBox<double> box(corner, corner + Vec3d{side, side, side});
+        const orusdk::OruInterval<1> range = field->evaluate_interval(box);
+        std::vector<oru::Vec3f> points;
+        for (int i = 0; i < 27; ++i)
+            points.push_back((corner + Vec3d{i % 3 * 0.5, i / 3 % 3 * 0.5, i / 9 * 0.5} * side).as<float>());
+        std::vector<float> values(points.size());
+        field->evaluate(points, values);
+        for (const float value : values) {
+            ASSERT_GE(value, range.lower - 1e-5) << trial;
+            ASSERT_LE(value, range.upper + 1e-5) << trial;
+        }
+    }
 }
 
 TEST(NodeConformance, ImageAndSurfaceKindsAreKeptButRefuseToBeEvaluated) {
