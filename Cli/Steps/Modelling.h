@@ -1,0 +1,52 @@
+/// What the modelling steps share: whether the design keeps a timeline, its volumetric features as the steps number
+/// them, the body whose model a step works on, and a worker run as a dialog's OK runs it.
+#pragma once
+
+#include "Cli/Session.h"
+#include "Cli/Steps/References.h"
+#include "VolField/DesignCapture/DcVolFieldBase.h"
+#include "VolField/Workers/VolFieldWorkerBase.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Cli {
+
+/// Whether the design is modelled directly, without a timeline: there each modelling step changes it at once.
+bool modelledDirectly(Session& session);
+
+/// The volumetric features of the design's timeline, in their order: the numbers that `set` and `tree` give them.
+std::vector<ZaVF::DesignCapture::DcVolFieldBase*> volumetricFeatures(Session& session);
+
+/// Where a step's result line says that the step went: the number of its feature, or nothing in a design modelled
+/// directly.
+std::string featureNumber(Session& session);
+
+/// What running a worker left: whether it worked and, in a design with a timeline, the feature it recorded.
+struct Ran {
+    bool ok = false;
+    Za::DesignCapture::DcFeature* feature = nullptr;
+};
+
+/// Runs the worker as a dialog's OK does. In a design with a timeline, a worker request records a feature, which the
+/// timeline computes before the request ends. In a design modelled directly, the request runs the worker at once, and
+/// `ranDirectly` reads its results. Not `ok` having told the user why.
+Ran runWorker(Session& session, ZaVF::VolFieldWorkerBase* worker, const std::string& what,
+              const std::function<void(const ZaVF::VolFieldWorkerBase&)>& ranDirectly = {});
+
+/// The body whose model a step changes: the one named, or the first that has a model; null having told the user.
+std::optional<DesignBody> modelledBody(Session& session, const std::string& name, const std::string& step);
+
+/// What to change when the add-in finds a body that bounds no volume.
+std::string whatToChangeFor(const std::string& code, const DesignBody& body);
+
+/// What an offset or a clearance may keep its distance from.
+constexpr unsigned anyGeometry = RefKinds::faces | RefKinds::edges | RefKinds::vertices | RefKinds::bodies;
+
+/// "6" or "6,6,8": one number for all three, or three.
+std::optional<std::array<double, 3>> triple(const std::string& text, bool oneForAll);
+
+} // namespace Cli
