@@ -2,15 +2,11 @@
 
 #include "Cli/Steps/Modelling.h"
 #include "Cli/Steps/References.h"
-#include "Platform/Host/Base/BrevantErrorInterface.h"
-#include "Platform/Host/Base/Text.h"
-#include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/Workers/VolFieldCreateLatticeWorker.h"
 #include "VolField/Workers/VolFieldModifyModelWorker.h"
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <numbers>
 
 namespace Cli {
@@ -35,11 +31,6 @@ std::string cellNames() {
     for (const Cell& cell : cells)
         names += std::string(names.empty() ? "" : ", ") + cell.name;
     return names;
-}
-
-const Cell* findCell(const std::string& name) {
-    const auto found = std::ranges::find_if(cells, [&](const Cell& cell) { return name == cell.name; });
-    return found == std::end(cells) ? nullptr : found;
 }
 
 class LatticeStep final : public Step {
@@ -73,7 +64,7 @@ public:
         const auto given = [&](const char* option) { return m_app->count(option) > 0; };
         if (int(given("--cell")) + int(given("--formula")) + int(given("--cell-body")) > 1)
             return "give one of --cell, --formula and --cell-body.";
-        if (!findCell(m_cell))
+        if (!findNamed(cells, m_cell))
             return "there is no cell '" + m_cell + "'. Give one of " + cellNames() + ".";
         if (given("--formula") && m_formula.empty())
             return "give a formula in x, y and z to --formula, such as 'sin(x)*cos(y)+0.5'.";
@@ -82,8 +73,7 @@ public:
             return "the density is the share of each cell that is solid: give a number from 0 to 1, such as 0.35, "
                    "not '" +
                    m_density + "'.";
-        const auto size = triple(m_size, true);
-        if (!size || std::ranges::any_of(*size, [](double s) { return s <= 0; }))
+        if (!cellSize(m_size))
             return "give the cell size in mm as one number above 0, such as 6, or three, such as 6,6,8; not '" +
                    m_size + "'.";
         if (!triple(m_rotate, false))
@@ -114,23 +104,20 @@ public:
                 return false;
             desc.setCellShape(UnitCellShape(std::vector{GeomRefDesc(cellBody->path, "", "")}, UnitCellShape::Volume3D));
         } else
-            desc.setCellShape(UnitCellShape::objectById(findCell(m_cell)->catalogueId));
+            desc.setCellShape(UnitCellShape::objectById(findNamed(cells, m_cell)->catalogueId));
         desc.setDensity(*number(m_density));
         const auto parameters = [](const std::array<double, 3>& values, double factor) {
             return ParameterTriple{values[0] * factor, values[1] * factor, values[2] * factor};
         };
-        desc.setScale(parameters(*triple(m_size, true), 1));
+        desc.setScale(parameters(*cellSize(m_size), 1));
         desc.setRotation(parameters(*triple(m_rotate, false), std::numbers::pi / 180));
         desc.setTranslation(parameters(*triple(m_move, false), 1));
         if (!m_along.empty()) {
             const auto curves = referencesOf(session, *body, "--along", m_along, RefKinds::edges);
             if (!curves)
                 return false;
-            std::vector<GeomRefDesc> path;
-            for (const Zo::ObjectPath& curve : *curves)
-                path.emplace_back(curve, "", "");
             worker->getDensityAlongCurveDesc() = DensityAlongCurveDesc(
-                path,
+                *curves,
                 {CurvePoint{
                      .interpolationMethod = 2, .curveParameterType = 1, .position = 0.0, .value = *number(m_from)},
                  CurvePoint{
@@ -139,13 +126,8 @@ public:
 
         if (!runWorker(session, worker.release(), "lattice on '" + body->name + "'").ok)
             return false;
-        const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(body->body);
-        if (const std::string code = model ? model->isValid() : std::string(ErrorCode::VolumetricModelNotFound);
-            !code.empty()) {
-            session.message(Zo::toUtf8(Za::BrevantErrorInterface::getErrorMessage(code)) +
-                            whatToChangeFor(code, *body));
+        if (!modelIsValid(session, *body))
             return false;
-        }
         const std::string cell = !m_formula.empty() ? "formula" : !m_cellBody.empty() ? "'" + m_cellBody + "'" : m_cell;
         const std::string density =
             m_along.empty() ? "at density " + m_density : "at density " + m_from + " to " + m_to + " along " + m_along;
@@ -207,15 +189,12 @@ public:
         const std::optional<DesignBody> body = modelledBody(session, m_body, "offset");
         if (!body)
             return false;
-        const auto near = referencesOf(session, *body, "--near", m_near, anyGeometry);
+        const auto near = referencesOf(session, *body, "--near", m_near, RefKinds::anyGeometry);
         if (!near)
             return false;
-        std::vector<GeomRefDesc> faces;
-        for (const Zo::ObjectPath& path : *near)
-            faces.emplace_back(path, "", "");
         const DensityOffsetDesc desc(m_thickness, m_blend, DensityOffsetDesc::Cosine, m_density,
                                      m_lower ? DensityOffsetDesc::Minimum : DensityOffsetDesc::Maximum, false, true,
-                                     faces);
+                                     *near);
         std::unique_ptr<VolFieldModifyModelWorker> worker(VolFieldModifyModelWorker::make());
         worker->set(VolFieldModel::getVolFieldModelForBody(body->body)->getModelObjectPath(), desc);
         if (!runWorker(session, worker.release(), "offset of '" + body->name + "'").ok)

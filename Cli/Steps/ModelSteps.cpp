@@ -1,7 +1,6 @@
 #include "Cli/Steps/ModelSteps.h"
 
 #include "Cli/Steps/Modelling.h"
-#include "Platform/Host/Base/BrevantErrorInterface.h"
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/Body/Body.h"
 #include "Platform/Host/Component/BrevantComponent.h"
@@ -11,7 +10,6 @@
 #include "Platform/MeshKit/QUERY.h"
 #include "Platform/Modeller/BODY.h"
 #include "Platform/Modeller/ENTITY.h"
-#include "VolField/AddIn/VolFieldErrors.h"
 #include "VolField/DesignCapture/DcVolFieldModelToMesh.h"
 #include "VolField/DesignCapture/DcVolFieldRemoveModel.h"
 #include "VolField/Mesh/IndexedMeshBuilder.h"
@@ -71,12 +69,9 @@ public:
         const std::optional<DesignBody> body = modelledBody(session, m_body, "mesh");
         if (!body)
             return false;
-        const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(body->body);
-        if (const std::string code = model->isValid(); !code.empty()) {
-            session.message(Zo::toUtf8(Za::BrevantErrorInterface::getErrorMessage(code)) +
-                            whatToChangeFor(code, *body));
+        if (!modelIsValid(session, *body))
             return false;
-        }
+        const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(body->body);
         const double size = m_elementSize > 0 ? m_elementSize
                                               : VolFieldModelToMeshConverter::elementSizeForSideResolution(
                                                     *model, m_side, VolFieldModelToMeshConverter::GeometricMean);

@@ -2,6 +2,7 @@
 
 #include "Cli/Step.h"
 #include "Platform/Host/Base/BrevantErrorInterface.h"
+#include "Platform/Host/Base/Text.h"
 #include "Platform/Host/Component/BrevantAssetAdapter.h"
 #include "Platform/Host/Component/BrevantComponent.h"
 #include "Platform/Host/Timeline/DcDesignFragment.h"
@@ -76,16 +77,18 @@ std::optional<DesignBody> modelledBody(Session& session, const std::string& name
     const auto hasModel = [](const DesignBody& body) {
         return bool(VolFieldModel::getVolFieldModelForBody(body.body));
     };
-    std::optional<DesignBody> body =
-        session.findBody(name, hasModel, "has a volumetric model. Add a 'lattice' step before '" + step + "'.");
-    if (body && !VolFieldModel::getVolFieldModelForBody(body->body)) {
-        session.message("the body '" + body->name + "' has no volumetric model. Add a 'lattice' step before '" + step +
-                        "'.");
+    const std::string addLattice = "Add a 'lattice' step before '" + step + "'.";
+    std::optional<DesignBody> body = session.findBody(name, hasModel, "has a volumetric model. " + addLattice);
+    if (body && !hasModel(*body)) {
+        session.message("the body '" + body->name + "' has no volumetric model. " + addLattice);
         return std::nullopt;
     }
     return body;
 }
 
+namespace {
+
+/// What to change when the add-in finds a body that bounds no volume.
 std::string whatToChangeFor(const std::string& code, const DesignBody& body) {
     if (code == ErrorCode::ModelBadBoundaryBody)
         return " The body '" + body.name +
@@ -94,6 +97,17 @@ std::string whatToChangeFor(const std::string& code, const DesignBody& body) {
     if (code == ErrorCode::BoundaryBodyNotFound)
         return " The body '" + body.name + "' is gone from the design. Open it again.";
     return {};
+}
+
+} // namespace
+
+bool modelIsValid(Session& session, const DesignBody& body) {
+    const Zo::StrongRef<VolFieldModel> model = VolFieldModel::getVolFieldModelForBody(body.body);
+    const std::string code = model ? model->isValid() : std::string(ErrorCode::VolumetricModelNotFound);
+    if (code.empty())
+        return true;
+    session.message(Zo::toUtf8(Za::BrevantErrorInterface::getErrorMessage(code)) + whatToChangeFor(code, body));
+    return false;
 }
 
 std::optional<std::array<double, 3>> triple(const std::string& text, bool oneForAll) {
@@ -110,6 +124,13 @@ std::optional<std::array<double, 3>> triple(const std::string& text, bool oneFor
     if (values.size() != 3 || text.back() == ',')
         return std::nullopt;
     return std::array{values[0], values[1], values[2]};
+}
+
+std::optional<std::array<double, 3>> cellSize(const std::string& text) {
+    const auto size = triple(text, true);
+    if (!size || std::ranges::any_of(*size, [](double side) { return side <= 0; }))
+        return std::nullopt;
+    return size;
 }
 
 } // namespace Cli

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "Cli/Session.h"
-#include "Cli/Steps/References.h"
 #include "VolField/DesignCapture/DcVolFieldBase.h"
 #include "VolField/Workers/VolFieldWorkerBase.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -40,13 +40,21 @@ Ran runWorker(Session& session, ZaVF::VolFieldWorkerBase* worker, const std::str
 /// The body whose model a step changes: the one named, or the first that has a model; null having told the user.
 std::optional<DesignBody> modelledBody(Session& session, const std::string& name, const std::string& step);
 
-/// What to change when the add-in finds a body that bounds no volume.
-std::string whatToChangeFor(const std::string& code, const DesignBody& body);
-
-/// What an offset or a clearance may keep its distance from.
-constexpr unsigned anyGeometry = RefKinds::faces | RefKinds::edges | RefKinds::vertices | RefKinds::bodies;
+/// Whether the body has a model that the add-in finds valid; false having told the user what is wrong with it and,
+/// where the body is to blame, what to change.
+bool modelIsValid(Session& session, const DesignBody& body);
 
 /// "6" or "6,6,8": one number for all three, or three.
 std::optional<std::array<double, 3>> triple(const std::string& text, bool oneForAll);
+/// A cell size, "6" or "6,6,8", every side above 0.
+std::optional<std::array<double, 3>> cellSize(const std::string& text);
+
+/// The entry of a table of names, such as the cells or the patterns, by the name that the command line gives it;
+/// null for a name that is none of them.
+template <typename Entry, std::size_t count>
+const Entry* findNamed(const Entry (&table)[count], const std::string& name) {
+    const auto found = std::ranges::find_if(table, [&](const Entry& entry) { return name == entry.name; });
+    return found == std::end(table) ? nullptr : found;
+}
 
 } // namespace Cli

@@ -6,7 +6,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <cmath>
 
 namespace Cli {
@@ -24,11 +23,6 @@ constexpr Pattern patterns[] = {
     {"voronoi", TextureDesc::TexturePattern(1)},
     {"leather", TextureDesc::Leather},
 };
-
-const Pattern* findPattern(const std::string& name) {
-    const auto found = std::ranges::find_if(patterns, [&](const Pattern& pattern) { return name == pattern.name; });
-    return found == std::end(patterns) ? nullptr : found;
-}
 
 class TextureStep final : public Step {
 public:
@@ -61,12 +55,11 @@ public:
 
     std::string check() const override {
         const auto given = [&](const char* option) { return m_app->count(option) > 0; };
-        if (!findPattern(m_pattern))
+        if (!findNamed(patterns, m_pattern))
             return "there is no pattern '" + m_pattern + "'. Give one of perlin, voronoi, leather.";
         if (!number(m_depth) || *number(m_depth) < 0)
             return "give the depth in mm as a number of 0 or more, such as 0.3, not '" + m_depth + "'.";
-        const auto size = triple(m_size, true);
-        if (!size || std::ranges::any_of(*size, [](double s) { return s <= 0; }))
+        if (!cellSize(m_size))
             return "give the cell size in mm as one number above 0, such as 2, or three, such as 2,2,4; not '" +
                    m_size + "'.";
         if (!number(m_amplitude))
@@ -91,26 +84,22 @@ public:
         TextureDesc& desc = worker->getTextureDesc();
         desc = TextureDesc::defaultTextureDesc();
         desc.setBoundaryBodyDesc(GeomRefDesc(body->path, "", ""));
-        for (const Zo::ObjectPath& face : *faces)
-            desc.getFaces().push_back(GeomRefDesc(face, "", ""));
-        desc.setPattern(findPattern(m_pattern)->code);
+        desc.getFaces().insert(desc.getFaces().end(), faces->begin(), faces->end());
+        desc.setPattern(findNamed(patterns, m_pattern)->code);
         desc.setDepth(*number(m_depth));
-        const std::array<double, 3> size = *triple(m_size, true);
+        const std::array<double, 3> size = *cellSize(m_size);
         desc.setScale({size[0], size[1], size[2]});
         TextureDesc::CellDesc cell = desc.getCellDesc();
         cell.amplitudeScalar = *number(m_amplitude);
         cell.seed = int(*number(m_seed));
         desc.setCellDesc(cell);
         if (!m_clear.empty()) {
-            const auto cleared = referencesOf(session, *body, "--clear", m_clear, anyGeometry);
+            const auto cleared = referencesOf(session, *body, "--clear", m_clear, RefKinds::anyGeometry);
             if (!cleared)
                 return false;
-            std::vector<GeomRefDesc> geometry;
-            for (const Zo::ObjectPath& face : *cleared)
-                geometry.push_back(GeomRefDesc(face, "", ""));
             worker->getDensityOffsetDescs().push_back(
                 DensityOffsetDesc(*number(m_clearance), 0.1, DensityOffsetDesc::Cosine, 1.0,
-                                  DensityOffsetDesc::TextureClearance, false, true, geometry));
+                                  DensityOffsetDesc::TextureClearance, false, true, *cleared));
         }
 
         if (!runWorker(session, worker.release(), "texture on '" + body->name + "'").ok)
