@@ -64,6 +64,27 @@ std::string statusOf(const DcFeature& feature) {
     return {};
 }
 
+/// A parameter's new value, as `set` takes it: N.NAME=VALUE.
+struct Assignment {
+    std::size_t feature = 0;
+    std::string name;
+    double value = 0;
+};
+
+/// None for a text that is not N.NAME=VALUE, with N a whole number from 1 and VALUE a number.
+std::optional<Assignment> assignmentOf(const std::string& text) {
+    const std::size_t dot = text.find('.');
+    const std::size_t equals = text.find('=');
+    const std::optional<double> feature = dot == std::string::npos ? std::nullopt : number(text.substr(0, dot));
+    if (!feature || *feature < 1 || *feature != std::floor(*feature) || equals == std::string::npos || equals < dot + 2)
+        return std::nullopt;
+    const std::optional<double> value = number(text.substr(equals + 1));
+    if (!value)
+        return std::nullopt;
+    return Assignment{
+        .feature = std::size_t(*feature), .name = text.substr(dot + 1, equals - dot - 1), .value = *value};
+}
+
 class SetStep final : public Step {
 public:
     void configure(CLI::App& app) override {
@@ -74,22 +95,13 @@ public:
     }
 
     std::string check() const override {
-        const std::size_t dot = m_assignment.find('.');
-        const std::size_t equals = m_assignment.find('=');
-        const std::optional<double> feature =
-            dot == std::string::npos ? std::nullopt : number(m_assignment.substr(0, dot));
-        if (!feature || *feature < 1 || *feature != std::floor(*feature) || equals == std::string::npos ||
-            equals < dot + 2 || !number(m_assignment.substr(equals + 1)))
+        if (!assignmentOf(m_assignment))
             return "give the parameter as N.NAME=VALUE, such as 1.ConstantDensity=0.3, not '" + m_assignment + "'.";
         return {};
     }
 
     bool run(Session& session) override {
-        const std::size_t dot = m_assignment.find('.');
-        const std::size_t equals = m_assignment.find('=');
-        const auto index = std::size_t(*number(m_assignment.substr(0, dot)));
-        const std::string name = m_assignment.substr(dot + 1, equals - dot - 1);
-        const double value = *number(m_assignment.substr(equals + 1));
+        const auto [index, name, value] = *assignmentOf(m_assignment);
         if (modelledDirectly(session)) {
             session.message("the design is modelled directly: it keeps no features whose parameters 'set' could "
                             "change. Make the model again with new values.");
