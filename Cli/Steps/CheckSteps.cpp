@@ -119,7 +119,6 @@ private:
 std::unique_ptr<Step> makeCommandStep() {
     return std::make_unique<CommandStep>();
 }
-
 std::unique_ptr<Step> makeSelfCheckStep() {
     return std::make_unique<SelfCheckStep>();
 }
