@@ -49,7 +49,7 @@ public:
         app.add_flag("--hidden", m_hidden, "add the bodies hidden");
     }
 
-    std::string check() const override {
+    std::string check(const CLI::App&) const override {
         if (!isOneOf(endingOf(m_file), {".vfd", ".step", ".stp", ".stl", ".obj", ".ply", ".off"}))
             return "cannot open " + m_file.string() + ": give a .vfd, .step, .stl, .obj, .ply or .off file.";
         return {};
@@ -201,7 +201,7 @@ public:
         app.add_flag("--as-mesh", m_asMesh, "for .png: show the models as their meshes, not ray-marched");
     }
 
-    std::string check() const override {
+    std::string check(const CLI::App&) const override {
         if (!isOneOf(endingOf(m_file), {".vfd", ".stl", ".3mf", ".ply", ".png"}))
             return "cannot save " + m_file.string() + ": give a .vfd, .stl, .3mf, .ply or .png file.";
         if ((!m_section.empty() || m_asMesh) && endingOf(m_file) != ".png")

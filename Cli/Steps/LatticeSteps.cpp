@@ -57,11 +57,10 @@ public:
                        "varies the density along a curve: edge:N or BODY/edge:N, several in order along it");
         app.add_option("--from", m_from, "the density at the curve's start, with --along");
         app.add_option("--to", m_to, "the density at the curve's end, with --along");
-        m_app = &app;
     }
 
-    std::string check() const override {
-        const auto given = [&](const char* option) { return m_app->count(option) > 0; };
+    std::string check(const CLI::App& parsed) const override {
+        const auto given = [&](const char* option) { return parsed.count(option) > 0; };
         if (int(given("--cell")) + int(given("--formula")) + int(given("--cell-body")) > 1)
             return "give one of --cell, --formula and --cell-body.";
         if (!findNamed(cells, m_cell))
@@ -137,8 +136,6 @@ public:
     }
 
 private:
-    /// The parser, which lives only until the line is checked.
-    CLI::App* m_app = nullptr;
     std::string m_body;
     std::string m_cell = "gyroid";
     std::string m_formula;
@@ -175,7 +172,7 @@ public:
         app.add_flag("--lower", m_lower, "lowers the lattice to the density near the faces, for a void");
     }
 
-    std::string check() const override {
+    std::string check(const CLI::App&) const override {
         if (!(m_thickness >= 0) || !(m_blend >= 0))
             return "give --thickness and --blend as lengths in mm of 0 or more, such as 1.5.";
         if (!(m_density >= 0 && m_density <= 1))

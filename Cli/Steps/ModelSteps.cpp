@@ -50,17 +50,16 @@ public:
         app.add_flag("--basic", m_basic, "the model's own surface, not cut exactly by the body");
         app.add_option("--remove-small", m_removeSmall,
                        "removes the pieces that hold less than this share of the volume, such as 0.01");
-        m_app = &app;
     }
 
-    std::string check() const override {
-        if (m_app->count("--side") && m_app->count("--element-size"))
+    std::string check(const CLI::App& parsed) const override {
+        if (parsed.count("--side") && parsed.count("--element-size"))
             return "give --side or --element-size, not both.";
         if (m_side < VolFieldModelToMeshWorker::minimumSide || m_side > VolFieldModelToMeshWorker::maximumSide)
             return "give --side from 32 to 1024 cells, not " + std::to_string(m_side) + ".";
-        if (m_app->count("--element-size") && !(m_elementSize > 0))
+        if (parsed.count("--element-size") && !(m_elementSize > 0))
             return "give --element-size as a length in mm above 0, such as 0.2.";
-        if (m_app->count("--remove-small") && !(m_removeSmall > 0 && m_removeSmall < 1))
+        if (parsed.count("--remove-small") && !(m_removeSmall > 0 && m_removeSmall < 1))
             return "give --remove-small as a share of the volume between 0 and 1, such as 0.01.";
         return {};
     }
@@ -117,8 +116,6 @@ public:
     }
 
 private:
-    /// The parser, which lives only until the line is checked.
-    CLI::App* m_app = nullptr;
     std::string m_body;
     int m_side = 128;
     double m_elementSize = 0;

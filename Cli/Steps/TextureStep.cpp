@@ -50,11 +50,10 @@ public:
             "--clear", m_clear,
             "keeps the texture off near these: face:N, edge:N, vertex:N or a body's name, separated by commas");
         app.add_option("--clearance", m_clearance, "how far from the --clear faces the texture stays off, in mm");
-        m_app = &app;
     }
 
-    std::string check() const override {
-        const auto given = [&](const char* option) { return m_app->count(option) > 0; };
+    std::string check(const CLI::App& parsed) const override {
+        const auto given = [&](const char* option) { return parsed.count(option) > 0; };
         if (!findNamed(patterns, m_pattern))
             return "there is no pattern '" + m_pattern + "'. Give one of perlin, voronoi, leather.";
         if (!number(m_depth) || *number(m_depth) < 0)
@@ -112,7 +111,6 @@ public:
     }
 
 private:
-    CLI::App* m_app = nullptr;
     std::string m_body;
     std::string m_on = "face:all";
     std::string m_pattern = "perlin";

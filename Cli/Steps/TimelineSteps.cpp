@@ -94,7 +94,7 @@ public:
             ->required();
     }
 
-    std::string check() const override {
+    std::string check(const CLI::App&) const override {
         if (!assignmentOf(m_assignment))
             return "give the parameter as N.NAME=VALUE, such as 1.ConstantDensity=0.3, not '" + m_assignment + "'.";
         return {};
