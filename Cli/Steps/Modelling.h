@@ -1,5 +1,6 @@
 /// What the modelling steps share: whether the design keeps a timeline, its volumetric features as the steps number
-/// them, the body whose model a step works on, and a worker run as a dialog's OK runs it.
+/// them, the body whose model a step works on and whether that model is valid, a worker run as a dialog's OK runs it,
+/// and the reading of the sizes and names that several steps take.
 #pragma once
 
 #include "Cli/Session.h"
