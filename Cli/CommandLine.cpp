@@ -55,7 +55,7 @@ ParsedLine parseCommandLine(const std::vector<std::string>& arguments) {
             throw UsageError("volfield " + kind->name + ": " + error.what() + ". Run 'volfield " + kind->name +
                              " --help' for its options.");
         }
-        if (const std::string problem = step->check(); !problem.empty())
+        if (const std::string problem = step->check(app); !problem.empty())
             throw UsageError("volfield " + kind->name + ": " + problem);
         rest = app.remaining();
         line.steps.push_back(std::move(step));

@@ -20,8 +20,9 @@ public:
     virtual ~Step() = default;
     /// Declares the step's options and arguments.
     virtual void configure(CLI::App& app) = 0;
-    /// What is wrong with the options, for the user; empty when nothing is. Runs before the first step does.
-    virtual std::string check() const { return {}; }
+    /// What is wrong with the options, for the user; empty when nothing is. Runs before the first step does, while
+    /// `parsed`, the parser that `configure` was given, can still say which options the line gave.
+    virtual std::string check(const CLI::App& /*parsed*/) const { return {}; }
     /// False when the step failed, having told the user why.
     virtual bool run(Session& session) = 0;
 };

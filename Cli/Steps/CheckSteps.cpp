@@ -54,7 +54,7 @@ public:
         app.add_option("--dir", m_directory, "the folder of references and results")->capture_default_str();
     }
 
-    std::string check() const override {
+    std::string check(const CLI::App&) const override {
         if (m_name.find_first_of("/\\") != std::string::npos)
             return "the name '" + m_name + "' is a plain file name; give the folder with --dir.";
         if (!std::filesystem::is_directory(m_directory))
@@ -119,7 +119,6 @@ private:
 std::unique_ptr<Step> makeCommandStep() {
     return std::make_unique<CommandStep>();
 }
-
 std::unique_ptr<Step> makeSelfCheckStep() {
     return std::make_unique<SelfCheckStep>();
 }

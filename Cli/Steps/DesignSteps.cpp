@@ -1,8 +1,6 @@
-// The steps that open, save and step back through a design.
+#include "Cli/Steps/DesignSteps.h"
+
 #include "Cli/Session.h"
-#include "Cli/Step.h"
-#include "Cli/Steps/CheckSteps.h"
-#include "Cli/Steps/ModelSteps.h"
 #include "Platform/Geometry/RkGePlane.h"
 #include "Platform/Host/Base/Text.h"
 #include "Platform/Host/Body/Bodies.h"
@@ -51,7 +49,7 @@ public:
         app.add_flag("--hidden", m_hidden, "add the bodies hidden");
     }
 
-    std::string check() const override {
+    std::string check(const CLI::App&) const override {
         if (!isOneOf(endingOf(m_file), {".vfd", ".step", ".stp", ".stl", ".obj", ".ply", ".off"}))
             return "cannot open " + m_file.string() + ": give a .vfd, .step, .stl, .obj, .ply or .off file.";
         return {};
@@ -203,7 +201,7 @@ public:
         app.add_flag("--as-mesh", m_asMesh, "for .png: show the models as their meshes, not ray-marched");
     }
 
-    std::string check() const override {
+    std::string check(const CLI::App&) const override {
         if (!isOneOf(endingOf(m_file), {".vfd", ".stl", ".3mf", ".ply", ".png"}))
             return "cannot save " + m_file.string() + ": give a .vfd, .stl, .3mf, .ply or .png file.";
         if ((!m_section.empty() || m_asMesh) && endingOf(m_file) != ".png")
@@ -286,24 +284,17 @@ private:
 
 } // namespace
 
-const std::vector<StepKind>& stepKinds() {
-    static const std::vector<StepKind> kinds{
-        {"open", "opens a design, or adds the bodies of a file", [] { return std::make_unique<OpenStep>(); }},
-        {"lattice", "fills a body with a lattice: Create Volumetric Lattice", makeLatticeStep},
-        {"offset", "raises or lowers a model's density near faces: Modify Volumetric Lattice", makeOffsetStep},
-        {"texture", "carves a pattern into faces of a body: Volumetric Texture", makeTextureStep},
-        {"mesh", "turns a body's model into a mesh body: Volumetric Model To Mesh", makeMeshStep},
-        {"remove", "takes a body's model out of the design: Remove Volumetric Model", makeRemoveStep},
-        {"set", "changes a parameter of a volumetric feature, and recomputes", makeSetStep},
-        {"undo", "takes back the last step of this run", [] { return std::make_unique<HistoryStep>(false); }},
-        {"redo", "brings back the last step undone", [] { return std::make_unique<HistoryStep>(true); }},
-        {"tree", "prints the timeline with parameters and statuses, and the bodies", makeTreeStep},
-        {"command", "runs one of the add-in's text commands and prints its answer", makeCommandStep},
-        {"selfcheck", "runs the add-in's self-checks, a line each", makeSelfCheckStep},
-        {"validate", "samples every model against the reference NAME.xml, or records it", makeValidateStep},
-        {"save", "saves the design, or its visible geometry as a mesh", [] { return std::make_unique<SaveStep>(); }},
-    };
-    return kinds;
+std::unique_ptr<Step> makeOpenStep() {
+    return std::make_unique<OpenStep>();
+}
+std::unique_ptr<Step> makeSaveStep() {
+    return std::make_unique<SaveStep>();
+}
+std::unique_ptr<Step> makeUndoStep() {
+    return std::make_unique<HistoryStep>(false);
+}
+std::unique_ptr<Step> makeRedoStep() {
+    return std::make_unique<HistoryStep>(true);
 }
 
 } // namespace Cli

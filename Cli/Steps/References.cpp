@@ -67,9 +67,9 @@ std::string place(const RkGePoint3d& point) {
 
 } // namespace
 
-std::optional<std::vector<Zo::ObjectPath>> referencesOf(Session& session, const DesignBody& owner,
-                                                        const std::string& option, const std::string& refs,
-                                                        unsigned kinds) {
+std::optional<std::vector<ZaVF::GeomRefDesc>> referencesOf(Session& session, const DesignBody& owner,
+                                                           const std::string& option, const std::string& refs,
+                                                           unsigned kinds) {
     std::vector<Zo::ObjectPath> paths;
     std::istringstream parts(refs);
     for (std::string part; std::getline(parts, part, ',');) {
@@ -126,9 +126,14 @@ std::optional<std::vector<Zo::ObjectPath>> referencesOf(Session& session, const 
         }
         paths.push_back(at(qualifiers[std::size_t(*index) - 1]));
     }
-    if (paths.empty())
+    if (paths.empty()) {
         session.message(option + " names nothing: give " + kindsText(kinds) + ", separated by commas.");
-    return paths.empty() ? std::nullopt : std::optional(paths);
+        return std::nullopt;
+    }
+    std::vector<ZaVF::GeomRefDesc> geometry;
+    for (const Zo::ObjectPath& path : paths)
+        geometry.emplace_back(path, "", "");
+    return geometry;
 }
 
 std::vector<std::string> referenceLines(const DesignBody& body) {
