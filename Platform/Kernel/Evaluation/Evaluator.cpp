@@ -78,23 +78,8 @@ std::vector<Step> scheduleTape(const Tape& tape) {
         ++uses[slot];
         user[slot] = by;
     };
-    for (Slot i = 0; i < size; ++i) {
-        const Instruction& instruction = tape.instructions[i];
-        switch (instruction.op) {
-        case Op::Constant:
-        case Op::X:
-        case Op::Y:
-        case Op::Z: break;
-        case Op::Output: use(instruction.args[0], i); break;
-        case Op::Native:
-            for (const Slot input : tape.natives[instruction.native].inputs)
-                use(input, i);
-            break;
-        default:
-            for (const Slot arg : instruction.args)
-                use(arg, i);
-        }
-    }
+    for (Slot i = 0; i < size; ++i)
+        forEachRead(tape, tape.instructions[i], [&](Slot slot) { use(slot, i); });
     for (const Slot output : tape.outputs)
         use(output, Slot(size));
 

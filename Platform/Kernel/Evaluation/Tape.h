@@ -107,6 +107,25 @@ struct Tape {
     std::size_t size() const { return instructions.size(); }
 };
 
+/// Calls `read` with each slot that the instruction reads.
+template <class Read>
+void forEachRead(const Tape& tape, const Instruction& instruction, Read read) {
+    switch (instruction.op) {
+    case Op::Constant:
+    case Op::X:
+    case Op::Y:
+    case Op::Z: break;
+    case Op::Output: read(instruction.args[0]); break;
+    case Op::Native:
+        for (const Slot input : tape.natives[instruction.native].inputs)
+            read(input);
+        break;
+    default:
+        for (const Slot arg : instruction.args)
+            read(arg);
+    }
+}
+
 /// Runs the arithmetic of one instruction over `count` lanes, with the widest SIMD that the machine has.
 void runArithmetic(const Instruction& instruction, float* out, std::span<const float* const> args, std::size_t count);
 

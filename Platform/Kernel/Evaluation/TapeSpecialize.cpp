@@ -49,21 +49,8 @@ std::optional<Tape> specializeTape(const Tape& tape, const std::vector<Interval>
     for (std::size_t i = size; i-- > 0;) {
         if (!live[i])
             continue;
-        const Instruction& instruction = tape.instructions[i];
-        switch (instruction.op) {
-        case Op::Constant:
-        case Op::X:
-        case Op::Y:
-        case Op::Z: break;
-        case Op::Output: live[instruction.args[0]] = true; break;
-        case Op::Native:
-            for (Slot input : tape.natives[instruction.native].inputs)
-                live[alias[input]] = true;
-            break;
-        default:
-            for (Slot arg : instruction.args)
-                live[alias[arg]] = true;
-        }
+        // Only minima, maxima and choices are aliased, never the native that an output slot reads.
+        forEachRead(tape, tape.instructions[i], [&](Slot slot) { live[alias[slot]] = true; });
     }
     // A native's outputs stay together behind it.
     for (std::size_t i = 0; i < size; ++i)
