@@ -23,7 +23,8 @@ public:
     std::optional<bool> containsAlongSlantedRays(const Point& point) const;
 
 private:
-    /// The column of the coordinates that a ray along the axis has: the columns of every triangle whose box holds them.
+    /// The cell of a coordinate across the ray, from `origin`: among the cells of every triangle whose box holds it,
+    /// also where it is exact and its interval spans two cells.
     template <class FT>
     int cellOf(const FT& coordinate, double origin) const;
 
