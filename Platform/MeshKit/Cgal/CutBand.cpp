@@ -230,7 +230,7 @@ private:
     OUTCOME classify(int side);
     /// Whether points that are all on one side of the operand are inside it: by rays along x from each point, then
     /// along y, then z, then slanted, so that grids along other axes are built only when needed. The points are exact:
-    /// the centre of a sliver that the cut makes lies closer to the other surface than its rounding is to it.
+    /// the centre of a sliver that the cut makes may lie nearer the other surface than rounding would move it.
     std::optional<bool> containsAny(int side, const std::vector<EK::Point_3>& points) {
         for (int axis = 0; axis < 3; ++axis) {
             if (!m_grids[side][axis])
