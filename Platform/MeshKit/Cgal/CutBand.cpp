@@ -229,8 +229,9 @@ private:
     void collectFaces();
     OUTCOME classify(int side);
     /// Whether points that are all on one side of the operand are inside it: by rays along x from each point, then
-    /// along y, then z, then slanted, so that grids along other axes are built only when needed.
-    std::optional<bool> containsAny(int side, const std::vector<K::Point_3>& points) {
+    /// along y, then z, then slanted, so that grids along other axes are built only when needed. The points are exact:
+    /// the centre of a sliver that the cut makes may lie nearer the other surface than rounding would move it.
+    std::optional<bool> containsAny(int side, const std::vector<EK::Point_3>& points) {
         for (int axis = 0; axis < 3; ++axis) {
             if (!m_grids[side][axis])
                 m_grids[side][axis].emplace(*m_operands[side], axis);
@@ -462,10 +463,10 @@ OUTCOME BandBoolean::classify(int side) {
                 std::atomic_ref<std::uint8_t>(used[v]).store(1, std::memory_order_relaxed);
     });
     std::vector<std::int32_t> pieceOf(onCut.size(), -1);
-    std::vector<std::vector<K::Point_3>> candidates;
+    std::vector<std::vector<EK::Point_3>> candidates;
     const auto at = [&](std::uint32_t v) {
         const double* p = &m_numbering.positions[3 * std::size_t(v)];
-        return K::Point_3(p[0], p[1], p[2]);
+        return EK::Point_3(p[0], p[1], p[2]);
     };
     for (std::uint32_t v = 0; v < used.size(); ++v)
         if (used[v]) {
@@ -492,8 +493,7 @@ OUTCOME BandBoolean::classify(int side) {
         ++centresOf[piece];
         if (face.cut != FD()) {
             const auto q = cornersOf(band, face.cut);
-            const EK::Point_3 c = CGAL::centroid(q[0], q[1], q[2]);
-            candidates[piece].emplace_back(CGAL::to_double(c.x()), CGAL::to_double(c.y()), CGAL::to_double(c.z()));
+            candidates[piece].push_back(CGAL::centroid(q[0], q[1], q[2]));
         } else {
             candidates[piece].push_back(CGAL::centroid(at(face.v[0]), at(face.v[1]), at(face.v[2])));
         }
@@ -600,16 +600,16 @@ OUTCOME BandBoolean::classify(int side) {
                 CGAL::is_positive(CGAL::normal(p[0], p[1], p[2]) * *on) ? Side::onSame : Side::onOpposite;
             continue;
         }
-        // Not on the other surface, so its rounded inner points are on the same side as the exact ones. The centres
-        // come first; points off the centre follow, for when every centre's ray grazes the other surface, as on its
-        // planes of symmetry, and the slow slanted rays would be the only way left.
+        // Not on the other surface, so its inner points are on one side of it, but only as they are: the faces of a
+        // region may be slivers between cut points a rounding apart, whose rounded centres lie across the other
+        // surface. The centres come first; points off the centre follow, for when every centre's ray grazes the other
+        // surface, as on its planes of symmetry, and the slow slanted rays would be the only way left.
         static constexpr int weights[][3] = {{1, 1, 1}, {2, 3, 4}, {4, 2, 3}, {3, 4, 2}};
-        std::vector<K::Point_3> centres;
+        std::vector<EK::Point_3> centres;
         for (const auto& w : weights)
             for (const auto face : list) {
                 const auto q = cornersOf(mine, faces[face].cut);
-                const EK::Point_3 c = CGAL::barycenter(q[0], w[0], q[1], w[1], q[2], w[2]);
-                centres.emplace_back(CGAL::to_double(c.x()), CGAL::to_double(c.y()), CGAL::to_double(c.z()));
+                centres.push_back(CGAL::barycenter(q[0], w[0], q[1], w[1], q[2], w[2]));
             }
         const auto inside = containsAny(other, centres);
         if (!inside)

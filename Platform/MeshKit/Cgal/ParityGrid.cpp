@@ -7,13 +7,25 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <type_traits>
 
 namespace HBQ {
 
+namespace {
+
 // Coordinates are rotated so that the ray's axis comes first: the code below speaks of x, y and z.
-K::Point_3 ParityGrid::permuted(const K::Point_3& p) const {
-    return {p[m_axis], p[(m_axis + 1) % 3], p[(m_axis + 2) % 3]};
+template <class Point>
+Point permuted(const Point& p, int axis) {
+    return {p[axis], p[(axis + 1) % 3], p[(axis + 2) % 3]};
 }
+
+template <class Point>
+Point pointOf(const MESH& mesh, std::uint32_t v, int axis) {
+    const auto p = mesh.vertex(v);
+    return {p[axis], p[(axis + 1) % 3], p[(axis + 2) % 3]};
+}
+
+} // namespace
 
 ParityGrid::ParityGrid(const MESH& mesh, int rayAxis) : m_mesh(mesh), m_axis(rayAxis) {
     const std::size_t triangles = mesh.get_triangle_count();
@@ -61,10 +73,7 @@ ParityGrid::ParityGrid(const MESH& mesh, int rayAxis) : m_mesh(mesh), m_axis(ray
     m_cell = extent / m_cells;
     m_xBeyond = double(hi[0]) + 1.0;
 
-    const auto cellOf = [&](double y, double z) {
-        return std::pair{std::clamp(int((y - m_y0) / m_cell), 0, m_cells - 1),
-                         std::clamp(int((z - m_z0) / m_cell), 0, m_cells - 1)};
-    };
+    const auto cellsOf = [&](double y, double z) { return std::pair{cellOf(y, m_y0), cellOf(z, m_z0)}; };
     const auto eachColumn = [&](std::size_t t, auto&& visit) {
         const auto c = mesh.triangle(t);
         double y[2] = {INFINITY, -INFINITY}, z[2] = {INFINITY, -INFINITY};
@@ -77,8 +86,8 @@ ParityGrid::ParityGrid(const MESH& mesh, int rayAxis) : m_mesh(mesh), m_axis(ray
         }
         // The cell of a coordinate grows with it, however it rounds, so a point whose column lies outside these
         // columns lies outside the triangle's box; the query finds its cell the same way.
-        const auto [i0, j0] = cellOf(y[0], z[0]);
-        const auto [i1, j1] = cellOf(y[1], z[1]);
+        const auto [i0, j0] = cellsOf(y[0], z[0]);
+        const auto [i1, j1] = cellsOf(y[1], z[1]);
         for (int i = i0; i <= i1; ++i)
             for (int j = j0; j <= j1; ++j)
                 visit(i * m_cells + j);
@@ -108,20 +117,40 @@ ParityGrid::ParityGrid(const MESH& mesh, int rayAxis) : m_mesh(mesh), m_axis(ray
     });
 }
 
-std::optional<bool> ParityGrid::contains(const K::Point_3& given) const {
-    const K::Point_3 p = permuted(given);
-    const int i = std::clamp(int((p.y() - m_y0) / m_cell), 0, m_cells - 1);
-    const int j = std::clamp(int((p.z() - m_z0) / m_cell), 0, m_cells - 1);
-    const K::Point_2 q(p.y(), p.z());
-    const K::Point_3 beyond(std::max(m_xBeyond, p.x() + 1.0), p.y(), p.z());
+template <class FT>
+int ParityGrid::cellOf(const FT& coordinate, double origin) const {
+    const auto cell = [&](double x) { return std::clamp(int((x - origin) / m_cell), 0, m_cells - 1); };
+    // The cell grows with the coordinate, so where both ends of its interval have one, so has the exact value.
+    const auto [low, high] = CGAL::to_interval(coordinate);
+    if (const int first = cell(low); first == cell(high))
+        return first;
+    if constexpr (std::is_same_v<FT, double>)
+        return cell(coordinate);
+    else
+        return cell(CGAL::to_double(CGAL::exact(coordinate)));
+}
+
+template <class Point>
+std::optional<bool> ParityGrid::contains(const Point& given) const {
+    using Kernel = typename CGAL::Kernel_traits<Point>::Kernel;
+    const Point p = permuted(given, m_axis);
+    const int i = cellOf(p.y(), m_y0), j = cellOf(p.z(), m_z0);
+    const CGAL::Bbox_3 box = p.bbox();
+    const typename Kernel::Point_2 q(p.y(), p.z());
+    const Point beyond(std::max(m_xBeyond, box.xmax() + 1.0), p.y(), p.z());
     bool inside = false;
     for (std::uint32_t e = m_first[i * m_cells + j]; e < m_first[i * m_cells + j + 1]; ++e) {
         const auto c = m_mesh.triangle(m_triangles[e]);
-        const K::Point_3 a = permuted(point(m_mesh, c[0])), b = permuted(point(m_mesh, c[1])),
-                         d = permuted(point(m_mesh, c[2]));
-        if (std::max({a.x(), b.x(), d.x()}) < p.x())
+        // Triangles wholly behind the point or beside the ray, by their corners in `float`, before any exact test.
+        const auto corner = [&](int k, int axis) { return double(m_mesh.positions[3 * c[k] + (m_axis + axis) % 3]); };
+        const auto [ylow, yhigh] = std::minmax({corner(0, 1), corner(1, 1), corner(2, 1)});
+        const auto [zlow, zhigh] = std::minmax({corner(0, 2), corner(1, 2), corner(2, 2)});
+        if (std::max({corner(0, 0), corner(1, 0), corner(2, 0)}) < box.xmin() || yhigh < box.ymin() ||
+            ylow > box.ymax() || zhigh < box.zmin() || zlow > box.zmax())
             continue;
-        const K::Point_2 a2(a.y(), a.z()), b2(b.y(), b.z()), d2(d.y(), d.z());
+        const Point a = pointOf<Point>(m_mesh, c[0], m_axis), b = pointOf<Point>(m_mesh, c[1], m_axis),
+                    d = pointOf<Point>(m_mesh, c[2], m_axis);
+        const typename Kernel::Point_2 a2(a.y(), a.z()), b2(b.y(), b.z()), d2(d.y(), d.z());
         const auto o1 = CGAL::orientation(a2, b2, q), o2 = CGAL::orientation(b2, d2, q),
                    o3 = CGAL::orientation(d2, a2, q);
         const auto spin = CGAL::orientation(a2, b2, d2);
@@ -146,12 +175,14 @@ std::optional<bool> ParityGrid::contains(const K::Point_3& given) const {
     return inside;
 }
 
-std::optional<bool> ParityGrid::containsAlongSlantedRays(const K::Point_3& p) const {
+template <class Point>
+std::optional<bool> ParityGrid::containsAlongSlantedRays(const Point& p) const {
+    using Kernel = typename CGAL::Kernel_traits<Point>::Kernel;
     // Directions that no edge of an axis-aligned grid is parallel to.
     static constexpr double directions[][3] = {
         {0.8017, 0.3719, 0.4681}, {-0.2903, 0.8713, 0.3967}, {0.4399, -0.5113, 0.7389}, {-0.6607, -0.4339, -0.6121}};
     for (const auto& d : directions) {
-        const K::Ray_3 ray(p, K::Vector_3(d[0], d[1], d[2]));
+        const typename Kernel::Ray_3 ray(p, typename Kernel::Vector_3(d[0], d[1], d[2]));
         struct Count {
             int crossings = 0;
             bool grazing = false;
@@ -161,12 +192,14 @@ std::optional<bool> ParityGrid::containsAlongSlantedRays(const K::Point_3& p) co
             [&](const auto& range, Count sum) {
                 for (std::size_t t = range.begin(); t < range.end() && !sum.grazing; ++t) {
                     const auto c = m_mesh.triangle(t);
-                    const K::Point_3 a = point(m_mesh, c[0]), b = point(m_mesh, c[1]), e = point(m_mesh, c[2]);
-                    if (!CGAL::do_intersect(ray, K::Triangle_3(a, b, e)))
+                    const Point a = pointOf<Point>(m_mesh, c[0], 0), b = pointOf<Point>(m_mesh, c[1], 0),
+                                e = pointOf<Point>(m_mesh, c[2], 0);
+                    if (!CGAL::do_intersect(ray, typename Kernel::Triangle_3(a, b, e)))
                         continue;
                     if (CGAL::orientation(a, b, e, p) == CGAL::COPLANAR ||
-                        CGAL::do_intersect(ray, K::Segment_3(a, b)) || CGAL::do_intersect(ray, K::Segment_3(b, e)) ||
-                        CGAL::do_intersect(ray, K::Segment_3(e, a)))
+                        CGAL::do_intersect(ray, typename Kernel::Segment_3(a, b)) ||
+                        CGAL::do_intersect(ray, typename Kernel::Segment_3(b, e)) ||
+                        CGAL::do_intersect(ray, typename Kernel::Segment_3(e, a)))
                         sum.grazing = true;
                     else
                         ++sum.crossings;
@@ -181,5 +214,10 @@ std::optional<bool> ParityGrid::containsAlongSlantedRays(const K::Point_3& p) co
     }
     return std::nullopt;
 }
+
+template std::optional<bool> ParityGrid::contains(const K::Point_3&) const;
+template std::optional<bool> ParityGrid::contains(const EK::Point_3&) const;
+template std::optional<bool> ParityGrid::containsAlongSlantedRays(const K::Point_3&) const;
+template std::optional<bool> ParityGrid::containsAlongSlantedRays(const EK::Point_3&) const;
 
 } // namespace HBQ

@@ -13,13 +13,20 @@ public:
     ParityGrid(const MESH& mesh, int axis);
 
     /// Empty when the ray grazes an edge or a vertex, or the point is on the surface: ask again with another point.
-    std::optional<bool> contains(const K::Point_3& point) const;
+    /// A point of `K` or of `EK`: a point that a cut makes, as the centre of one of its faces, is asked exactly, since
+    /// rounded it may lie across the surface from where it is.
+    template <class Point>
+    std::optional<bool> contains(const Point& point) const;
     /// The same along slanted rays over every triangle: slow, for when every point of a piece meets the grid's rays
     /// at edges, as on the diagonals of a box. Empty only for a point on the surface.
-    std::optional<bool> containsAlongSlantedRays(const K::Point_3& point) const;
+    template <class Point>
+    std::optional<bool> containsAlongSlantedRays(const Point& point) const;
 
 private:
-    K::Point_3 permuted(const K::Point_3& p) const;
+    /// The cell of a coordinate across the ray, from `origin`: among the cells of every triangle whose box holds it,
+    /// also where it is exact and its interval spans two cells.
+    template <class FT>
+    int cellOf(const FT& coordinate, double origin) const;
 
     const MESH& m_mesh;
     int m_axis;

@@ -111,9 +111,9 @@ OUTCOME QXI_INSPECT::repair() {
                 continue;
             std::optional<bool> inside;
             for (int axis = 0; axis < 3 && !inside; ++axis)
-                inside = ParityGrid(shells[o], axis).contains({p[0], p[1], p[2]});
+                inside = ParityGrid(shells[o], axis).contains(point(shells[s], first));
             if (!inside)
-                inside = ParityGrid(shells[o], 0).containsAlongSlantedRays({p[0], p[1], p[2]});
+                inside = ParityGrid(shells[o], 0).containsAlongSlantedRays(point(shells[s], first));
             if (inside && *inside)
                 around = o;
         }

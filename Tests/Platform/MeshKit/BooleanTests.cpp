@@ -122,6 +122,46 @@ TEST(Boolean, FindsTheVolumeOfSimpleSolidsExactly) {
     }
 }
 
+MESH meshOf(std::vector<float> positions, std::vector<std::uint32_t> triangles, std::uint32_t group) {
+    MESH mesh;
+    mesh.positions = std::move(positions);
+    mesh.triangles = std::move(triangles);
+    mesh.groups.assign(mesh.get_triangle_count(), group);
+    return mesh;
+}
+
+// A spike of the lattice through a face of the body that is split by a diagonal 7e-15 off the spike's edges, as where a
+// body's faceted plane of symmetry is not quite at y = 0. The cut is a hexagon with two pairs of corners 6e-15 apart,
+// and the body's faces within it are slivers, whose centres rounded to `double` lie across the spike's faces: only
+// their exact centres tell that the hexagon lies inside the lattice.
+TEST(Boolean, KeepsTheFacesThatTheCutEnclosesWhereTheirRoundedCentresLieAcrossTheOtherSurface) {
+    // The spike's tip and the four corners around it, as the lattice gave them, closed by an apex within the body.
+    const MESH spike = meshOf({0x1.782ddp+7f, 0, -0x1.603648p+6f,               // 0
+                               0x1.782ddp+7f, -0x1.f6902ep-2f, -0x1.5d7686p+6f, // 1
+                               0x1.76d8d6p+7f, 0, -0x1.5d7686p+6f,              // 2, the tip
+                               0x1.782ddp+7f, 0x1.f6902ep-2f, -0x1.5d7686p+6f,  // 3
+                               0x1.782ddp+7f, 0, -0x1.5be46p+6f,                // 4
+                               189, 0, -87.5f},                                 // 5
+                              {0, 1, 2, 3, 0, 2, 1, 4, 2, 4, 3, 2, 1, 0, 5, 4, 1, 5, 3, 4, 5, 0, 3, 5}, 0);
+    // Two triangles of the body's face at x = 187.5, meeting at the diagonal from vertex 0 to 2, closed by an apex.
+    const MESH body = meshOf({187.5f, 0x1.08bap-47f, -82.5f,            // 0
+                              187.5f, 0x1.847c84p+1f, -0x1.4a9d9ep+6f,  // 1
+                              187.5f, 0x1.000002p-49f, -112.5f,         // 2
+                              187.5f, -0x1.847c84p+1f, -0x1.4a9d9ep+6f, // 3
+                              200, 0, -95},                             // 4
+                             {0, 1, 2, 3, 0, 2, 1, 0, 4, 2, 1, 4, 3, 2, 4, 0, 3, 4}, 1);
+    ASSERT_TRUE(Testing::isWatertight(spike));
+    ASSERT_TRUE(Testing::isWatertight(body));
+    HBQ::CONTEXT context;
+    const Result band = intersect(context, spike, body, QXI_PRECISE_BOOLEAN::CUT_BAND);
+    const Result whole = intersect(context, spike, body, QXI_PRECISE_BOOLEAN::COREFINE_ALL);
+    ASSERT_TRUE(band.outcome.ok()) << band.outcome.get_error_string();
+    ASSERT_TRUE(whole.outcome.ok()) << whole.outcome.get_error_string();
+    const Testing::MeshReport report = Testing::checkMesh(*band.mesh);
+    EXPECT_TRUE(Testing::isWatertight(report)) << report;
+    EXPECT_NEAR(report.volume, Testing::checkMesh(*whole.mesh).volume, 1e-9);
+}
+
 MESH withoutLastTriangle(MESH mesh) {
     mesh.triangles.resize(mesh.triangles.size() - 3);
     mesh.groups.pop_back();
