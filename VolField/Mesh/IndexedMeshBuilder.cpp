@@ -43,6 +43,8 @@ void facetFace(FACE* face, IndexedMesh& mesh, const Settings& settings, std::uin
     faceter.set_data(entities);
     faceter.set_tol(settings.surfaceTolerance);
     faceter.set_normal_tol(settings.normalTolerance);
+    faceter.set_grid_aspect_ratio(settings.gridAspectRatio);
+    faceter.set_max_edge_length(settings.maxEdgeLength);
     faceter.compute();
     FetchFacets fetch(&mesh, groupId);
     faceter.get_face_results(face, fetch);

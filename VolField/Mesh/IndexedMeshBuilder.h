@@ -40,10 +40,9 @@ public:
         /// tolerance of 0.01^0.4 / 1000 of it.
         explicit TessellationSettings(const BODY* body);
 
+        // What the faceter takes, as its header explains.
         double normalTolerance = 15.0;
-        /// Not applied: the faceter does not take it.
         double gridAspectRatio = 21.5;
-        /// Not applied: the faceter does not take it.
         double maxEdgeLength = 0.0;
         double surfaceTolerance = 0.0;
     };

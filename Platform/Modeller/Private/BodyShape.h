@@ -2,19 +2,29 @@
 #pragma once
 
 #include "Platform/Modeller/BODY.h"
+#include "Platform/Modeller/JVQ_FACET_ENTITY.h"
 
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <array>
 #include <map>
 #include <mutex>
-#include <tuple>
+#include <vector>
 
-/// A triangulated copy of a whole solid. Faceting face by face leaves cracks along shared edges, so a body is faceted
-/// once for each setting and reported face by face from the copy.
+/// The facets of one face, as the faceter reports them.
+struct FaceFacets {
+    bool meshed = false; ///< false where the library could not mesh the face
+    std::vector<JVQ_FACET_VERTEX> vertices;
+    std::vector<std::array<int, 3>> triangles; ///< counterclockwise seen from outside the solid
+};
+
+/// A whole solid faceted at once. Faceting face by face leaves cracks along shared edges, so a body is faceted once
+/// for each setting, as one welded mesh, and reported face by face from it.
 struct Faceting {
-    TopoDS_Shape copy;
-    TopTools_IndexedMapOfShape faces; ///< in the order of the body's faces
+    Faceting(const TopoDS_Shape& shape, const JVQ_FACET_SETTINGS& settings);
+
+    std::vector<FaceFacets> faces; ///< in the order of the body's faces
 };
 
 struct BODY::Shape {
@@ -22,7 +32,7 @@ struct BODY::Shape {
     /// A shape read back, with the hash it was saved with.
     Shape(TopoDS_Shape read, std::uint64_t hash) : shape(std::move(read)), hash(hash) { mapEntities(); }
 
-    const Faceting& faceting(double surfaceTolerance, double normalToleranceDegrees);
+    const Faceting& faceting(const JVQ_FACET_SETTINGS& settings);
 
     TopoDS_Shape shape;
     std::uint64_t hash = 0;
@@ -32,7 +42,7 @@ private:
     void mapEntities();
 
     std::mutex m_facetingsLock;
-    std::map<std::tuple<double, double>, std::unique_ptr<Faceting>> m_facetings;
+    std::map<JVQ_FACET_SETTINGS, std::unique_ptr<Faceting>> m_facetings;
 };
 
 /// The FNV-1a hash of the library's bytes of a shape.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <numbers>
 #include <set>
 
@@ -14,8 +16,33 @@ using Zo::JVNInterface;
 /// The facets of every face of a body, in one mesh whose face groups are the face numbers.
 struct FacetedBody {
     std::vector<float> positions;
+    std::vector<float> normals;
     std::vector<std::uint32_t> triangles;
     std::vector<std::uint32_t> groups;
+
+    std::size_t triangleCount() const { return groups.size(); }
+    RkGeVector3d side(std::size_t triangle, int from, int to) const {
+        const auto corner = [&](int k) {
+            const float* p = &positions[3 * triangles[3 * triangle + std::size_t(k)]];
+            return RkGePoint3d(p[0], p[1], p[2]);
+        };
+        return corner(to) - corner(from);
+    }
+    double longestEdge(std::size_t triangle) const {
+        return std::max({side(triangle, 0, 1).length(), side(triangle, 1, 2).length(), side(triangle, 2, 0).length()});
+    }
+    /// Its longest edge over its height onto that edge.
+    double elongation(std::size_t triangle) const {
+        const double longest = longestEdge(triangle);
+        return longest * longest / side(triangle, 0, 1).crossProduct(side(triangle, 0, 2)).length();
+    }
+    template <class Measure>
+    double largest(Measure measure) const {
+        double largest = 0;
+        for (std::size_t t = 0; t < triangleCount(); ++t)
+            largest = std::max(largest, (this->*measure)(t));
+        return largest;
+    }
 };
 
 class Collector final : public JVQ_FACET_ENTITY::face_output {
@@ -23,9 +50,12 @@ public:
     Collector(FacetedBody& mesh, std::uint32_t group) : m_mesh(mesh), m_group(group) {}
     int vertices(std::span<const JVQ_FACET_VERTEX> vertices) override {
         m_base = std::uint32_t(m_mesh.positions.size() / 3);
-        for (const auto& vertex : vertices)
+        for (const auto& vertex : vertices) {
             m_mesh.positions.insert(m_mesh.positions.end(),
                                     {float(vertex.position[0]), float(vertex.position[1]), float(vertex.position[2])});
+            m_mesh.normals.insert(m_mesh.normals.end(),
+                                  {float(vertex.normal[0]), float(vertex.normal[1]), float(vertex.normal[2])});
+        }
         return 0;
     }
     int polygon(std::span<const int> corners) override {
@@ -41,11 +71,14 @@ private:
     std::uint32_t m_base = 0;
 };
 
-FacetedBody facet(BODY& body, double tolerance = 0.01) {
+FacetedBody facet(BODY& body, const JVQ_FACET_SETTINGS& settings = {}) {
     JVQ_FACET_ENTITY faceter;
     ENTITY* entities[] = {&body};
     faceter.set_data(entities);
-    faceter.set_tol(tolerance);
+    faceter.set_tol(settings.surfaceTolerance);
+    faceter.set_normal_tol(settings.normalToleranceDegrees);
+    faceter.set_grid_aspect_ratio(settings.gridAspectRatio);
+    faceter.set_max_edge_length(settings.maxEdgeLength);
     EXPECT_TRUE(faceter.compute());
     FacetedBody mesh;
     for (const FACE* face : body.faces()) {
@@ -68,6 +101,32 @@ std::unique_ptr<BODY> filletedPart() {
     auto bodies = JVNInterface::readStep("Tests/Fixtures/filleted-part.step", error);
     EXPECT_EQ(bodies.size(), 1u) << error;
     return bodies.empty() ? nullptr : std::move(bodies.front());
+}
+
+/// A cylinder of radius 10 and height 40, all but a strip of whose side a block covers: the strip is 40 mm tall and
+/// 0.5 mm wide, and the library meshes it as two triangles.
+std::unique_ptr<BODY> cylinderWithAStrip() {
+    auto cylinder = JVNInterface::createCylinder({0, 0, 0}, {0, 0, 40}, 10.0);
+    const double halfAngle = 0.25 / 10.0;
+    const auto block = JVNInterface::createBlock({-20, -20, 0}, {10 * std::cos(halfAngle), 20, 40});
+    std::string error;
+    EXPECT_TRUE(JVNInterface::Union(*cylinder, *block, error)) << error;
+    return cylinder;
+}
+
+std::unique_ptr<BODY> tallCylinder() {
+    return JVNInterface::createCylinder({0, 0, 0}, {0, 0, 40}, 5.0);
+}
+
+std::unique_ptr<BODY> bracket() {
+    std::string error;
+    auto bodies = JVNInterface::readStep("Examples/bracket.step", error);
+    EXPECT_EQ(bodies.size(), 1u) << error;
+    return bodies.empty() ? nullptr : std::move(bodies.front());
+}
+
+JVQ_FACET_SETTINGS withAspectRatio(double ratio) {
+    return {.gridAspectRatio = ratio};
 }
 
 struct SolidCase {
@@ -112,6 +171,113 @@ TEST(Faceter, MakesEveryFaceOfASolidIntoOneClosedOrientedMeshOfItsVolume) {
         EXPECT_NEAR(report.volume, body->volume(), 0.002 * body->volume());
         EXPECT_EQ(std::set(mesh.groups.begin(), mesh.groups.end()).size(), body->faces().size());
     }
+}
+
+TEST(Faceter, KeepsEveryFacetWithinTheAspectRatioAndTheSolidClosed) {
+    const std::pair<const char*, std::unique_ptr<BODY> (*)()> bodies[] = {
+        {"tall cylinder", tallCylinder},
+        {"strip on a cylinder's side", cylinderWithAStrip},
+    };
+    for (const auto& [name, make] : bodies) {
+        SCOPED_TRACE(name);
+        const auto body = make();
+        ASSERT_TRUE(body);
+        // The library alone leaves long thin facets, so the limit has something to do.
+        EXPECT_GT(facet(*body).largest(&FacetedBody::elongation), 12.0);
+
+        const FacetedBody mesh = facet(*body, withAspectRatio(3.0));
+        // New points lie on the curved surface, off the plane of the facet they split: a little slack.
+        EXPECT_LE(mesh.largest(&FacetedBody::elongation), 3.0 * 1.02);
+        const Testing::MeshReport report = Testing::checkMesh(mesh);
+        EXPECT_TRUE(Testing::isWatertight(report)) << report;
+        EXPECT_NEAR(report.volume, body->volume(), 0.002 * body->volume());
+        EXPECT_EQ(std::set(mesh.groups.begin(), mesh.groups.end()).size(), body->faces().size());
+    }
+}
+
+TEST(Faceter, KeepsEveryEdgeWithinTheMaximumLength) {
+    const struct {
+        const char* name;
+        std::unique_ptr<BODY> (*make)();
+        JVQ_FACET_SETTINGS settings;
+    } cases[] = {
+        {"block",
+         [] {
+             return JVNInterface::createBlock({0, 0, 0}, {10, 20, 30});
+         },
+         {.maxEdgeLength = 2.0}},
+        {"sphere, through its poles",
+         [] {
+             return JVNInterface::createSphere({0, 0, 0}, 10.0);
+         },
+         {.maxEdgeLength = 1.5}},
+        {"tall cylinder, with an aspect ratio", tallCylinder, {.gridAspectRatio = 3.0, .maxEdgeLength = 1.0}},
+    };
+    for (const auto& [name, make, settings] : cases) {
+        SCOPED_TRACE(name);
+        const auto body = make();
+        const FacetedBody mesh = facet(*body, settings);
+        EXPECT_LE(mesh.largest(&FacetedBody::longestEdge), settings.maxEdgeLength * (1 + 1e-6));
+        const Testing::MeshReport report = Testing::checkMesh(mesh);
+        EXPECT_TRUE(Testing::isWatertight(report)) << report;
+        EXPECT_NEAR(report.volume, body->volume(), 0.002 * body->volume());
+    }
+}
+
+// New points lie on the surface, with the normal of their place: a wrong UV, as from the wrong side of the seam, would
+// turn a normal away, and a point on the chord would lie inside the cylinder.
+TEST(Faceter, PutsNewPointsOnTheSurfaceWithItsNormalAcrossTheSeam) {
+    const auto body = tallCylinder();
+    const FacetedBody mesh = facet(*body, withAspectRatio(3.0));
+    ASSERT_GT(mesh.triangleCount(), facet(*body).triangleCount());
+    for (std::size_t vertex = 0; vertex < mesh.positions.size() / 3; ++vertex) {
+        const float* p = &mesh.positions[3 * vertex];
+        const float* n = &mesh.normals[3 * vertex];
+        if (std::abs(n[2]) > 0.5) { // a cap
+            EXPECT_TRUE(p[2] == 0 || p[2] == 40) << "vertex " << vertex;
+            continue;
+        }
+        const double radius = std::hypot(p[0], p[1]);
+        EXPECT_NEAR(radius, 5.0, 1e-5) << "vertex " << vertex;
+        EXPECT_NEAR(n[0] * p[0] / radius + n[1] * p[1] / radius, 1.0, 1e-5) << "vertex " << vertex;
+    }
+}
+
+// The sphere's poles and the filleted part's corners narrow to a point, where facets keep the angle that the face has;
+// the cylinder cuts the block's faces at small angles, and the bracket's upright meets its base in a cusp, that no
+// facet can widen. Refinement stops there, and the solid stays closed.
+TEST(Faceter, StaysClosedAndBoundedWhereTheAspectRatioCannotBeMet) {
+    const std::pair<const char*, std::unique_ptr<BODY> (*)()> bodies[] = {
+        {"sphere",
+         [] {
+             return JVNInterface::createSphere({0, 0, 0}, 10.0);
+         }},
+        {"filleted part", filletedPart},
+        {"block with cylinder, whose faces meet at small angles", blockWithCylinder},
+        {"bracket", bracket},
+    };
+    for (const auto& [name, make] : bodies) {
+        SCOPED_TRACE(name);
+        const auto body = make();
+        ASSERT_TRUE(body);
+        const FacetedBody mesh = facet(*body, withAspectRatio(3.0));
+        const Testing::MeshReport report = Testing::checkMesh(mesh);
+        EXPECT_TRUE(Testing::isWatertight(report)) << report;
+        EXPECT_NEAR(report.volume, body->volume(), 0.002 * body->volume());
+        // Far from the million triangles at which refinement would give up: it settled.
+        EXPECT_LT(mesh.triangleCount(), 100'000u);
+        // A ratio below what refinement can settle on is taken as the least it can: the same facets, not a runaway.
+        EXPECT_EQ(facet(*body, withAspectRatio(1.5)).triangles, mesh.triangles);
+    }
+}
+
+TEST(Faceter, KeepsOneFacetingForEachSetting) {
+    auto block = JVNInterface::createBlock({0, 0, 0}, {10, 20, 30});
+    const std::size_t plain = facet(*block).triangleCount();
+    EXPECT_EQ(plain, 12u);
+    EXPECT_GT(facet(*block, {.maxEdgeLength = 5.0}).triangleCount(), plain);
+    EXPECT_GT(facet(*block, withAspectRatio(3.0)).triangleCount(), plain);
+    EXPECT_EQ(facet(*block).triangleCount(), plain);
 }
 
 TEST(Faceter, ReportsOnlyTheFacesOfWhatItComputed) {

@@ -127,6 +127,42 @@ TEST(IndexedMeshBuilder, SettingsFromABodyScaleWithItsDiagonalOfAtLeastOne) {
     EXPECT_NEAR(large.surfaceTolerance, 1.5848931924611134e-4 * 10 * std::sqrt(3.0), 1e-12);
 }
 
+TEST(IndexedMeshBuilder, FacetsWithinTheSettingsAspectRatioAndEdgeLength) {
+    const auto cylinder = Zo::JVNInterface::createCylinder({0, 0, 0}, {0, 0, 40}, 5);
+    const auto largest = [](const IndexedMesh& mesh) {
+        double elongation = 0, edge = 0;
+        for (std::uint32_t t = 0; t < mesh.triangleCount(); ++t) {
+            int corners[3];
+            mesh.getTriangle(t, corners);
+            RkGePoint3d p[3];
+            for (int k = 0; k < 3; ++k) {
+                float v[3];
+                mesh.getVertex(std::uint32_t(corners[k]), v);
+                p[k] = {v[0], v[1], v[2]};
+            }
+            const double longest = std::max({p[0].distanceTo(p[1]), p[1].distanceTo(p[2]), p[2].distanceTo(p[0])});
+            const double twiceArea = (p[1] - p[0]).crossProduct(p[2] - p[0]).length();
+            elongation = std::max(elongation, longest * longest / twiceArea);
+            edge = std::max(edge, longest);
+        }
+        return std::pair{elongation, edge};
+    };
+    IndexedMeshBuilder::TessellationSettings settings(cylinder.get());
+    const auto [displayElongation, displayEdge] =
+        largest(*IndexedMeshBuilder::indexedMeshFromJVNBody(cylinder.get(), 0, &settings));
+    EXPECT_LE(displayElongation, 21.5 * 1.02);
+    EXPECT_GT(displayElongation, 3.5);
+    EXPECT_LE(displayEdge, settings.maxEdgeLength);
+
+    settings.gridAspectRatio = 3.0;
+    settings.maxEdgeLength = 2.0;
+    auto mesh = IndexedMeshBuilder::indexedMeshFromJVNBody(cylinder.get(), 0, &settings);
+    const auto [elongation, edge] = largest(*mesh);
+    EXPECT_LE(elongation, 3.0 * 1.02);
+    EXPECT_LE(edge, 2.0 * (1 + 1e-6));
+    EXPECT_TRUE(Testing::isWatertight(*mesh));
+}
+
 /// A cube from 0 to 4, each face its own group with its own vertices and the face's normal.
 MeshFacetDataContainer cube() {
     MeshFacetDataContainer facets;
