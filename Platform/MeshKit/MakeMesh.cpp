@@ -92,7 +92,7 @@ OUTCOME make_mesh(CONTEXT& context, const INDEX_MESH_INTERFACE& index, MESH*& re
         for (std::size_t v = range.begin(); v != range.end(); ++v) {
             const auto p = index.get_vertex(v);
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-                faulty = true;
+                faulty.store(true, std::memory_order_relaxed);
             std::ranges::copy(std::array{p.x, p.y, p.z}, mesh.positions.begin() + std::ptrdiff_t(3 * v));
             if (colors) {
                 float color[4];
@@ -112,7 +112,10 @@ OUTCOME make_mesh(CONTEXT& context, const INDEX_MESH_INTERFACE& index, MESH*& re
         for (std::size_t t = range.begin(); t != range.end(); ++t) {
             for (std::size_t k = 0; k < 3; ++k) {
                 const std::size_t corner = index.get_triangle_vertex_index(t, k);
-                faulty = faulty || corner >= vertices;
+                // Written only when found: a write of the shared flag for every corner would make all threads wait
+                // for its cache line.
+                if (corner >= vertices)
+                    faulty.store(true, std::memory_order_relaxed);
                 mesh.triangles[3 * t + k] = std::uint32_t(corner);
             }
             mesh.groups[t] = groups ? std::uint32_t(index.get_triangle_group_id(t)) : 0;
