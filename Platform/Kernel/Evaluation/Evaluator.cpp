@@ -72,40 +72,53 @@ void runBatch(const Tape& tape, std::span<const Step> steps, std::span<const oru
 // Being the native's only use, the maximum's other side cannot depend on it.
 std::vector<Step> scheduleTape(const Tape& tape) {
     const std::size_t size = tape.size();
+    std::vector<Step> steps(size);
+    for (Slot i = 0; i < size; ++i)
+        steps[i].instruction = i;
+    // A tape is narrowed for every part of a grid that it is sampled over: most have no native that takes a floor.
+    if (std::ranges::none_of(tape.natives, [](const NativeOp& native) { return bool(native.code->floored); }))
+        return steps;
+
     std::vector<std::uint32_t> uses(size, 0);
     std::vector<Slot> user(size, 0);
-    const auto use = [&](Slot slot, Slot by) {
-        ++uses[slot];
-        user[slot] = by;
-    };
     for (Slot i = 0; i < size; ++i)
-        forEachRead(tape, tape.instructions[i], [&](Slot slot) { use(slot, i); });
-    for (const Slot output : tape.outputs)
-        use(output, Slot(size));
+        forEachRead(tape, tape.instructions[i], [&](Slot slot) {
+            ++uses[slot];
+            user[slot] = i;
+        });
+    for (const Slot output : tape.outputs) {
+        ++uses[output];
+        user[output] = Slot(size); // no instruction
+    }
 
-    std::vector<std::optional<Slot>> floors(size);
+    // The natives that wait, with the slots they wait for.
+    std::vector<std::pair<Slot, Slot>> waiting;
     for (Slot i = 0; i < size; ++i) {
         const Instruction& instruction = tape.instructions[i];
         if (instruction.op != Op::Native || uses[i] != 1 || user[i] == size)
             continue;
         const NativeOp& native = tape.natives[instruction.native];
         const Instruction& maximum = tape.instructions[user[i]];
-        if (native.outputs == 1 && native.code->floored && native.code->flooredBounds && maximum.op == Op::Max)
-            floors[i] = maximum.args[0] == i ? maximum.args[1] : maximum.args[0];
+        if (native.outputs != 1 || !native.code->floored || !native.code->flooredBounds || maximum.op != Op::Max)
+            continue;
+        const Slot floor = maximum.args[0] == i ? maximum.args[1] : maximum.args[0];
+        steps[i].floor = floor;
+        if (floor > i)
+            waiting.emplace_back(floor, i);
     }
-
-    std::vector<Step> steps;
-    steps.reserve(size);
-    std::vector<std::vector<Slot>> waiting(size);
+    if (waiting.empty())
+        return steps;
+    std::ranges::sort(waiting);
+    std::vector<Step> ordered;
+    ordered.reserve(size);
+    auto next = waiting.begin();
     for (Slot i = 0; i < size; ++i) {
-        if (floors[i] && *floors[i] > i)
-            waiting[*floors[i]].push_back(i);
-        else
-            steps.push_back({i, floors[i]});
-        for (const Slot native : waiting[i])
-            steps.push_back({native, i});
+        if (!(steps[i].floor && *steps[i].floor > i))
+            ordered.push_back(steps[i]);
+        for (; next != waiting.end() && next->first == i; ++next)
+            ordered.push_back(steps[next->second]);
     }
-    return steps;
+    return ordered;
 }
 
 struct Evaluator::Program {
