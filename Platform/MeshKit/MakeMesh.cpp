@@ -49,14 +49,23 @@ std::vector<std::uint32_t> joinAlongOpenEdges(const MESH& mesh) {
 /// Joins the vertices, then drops those that no triangle uses, keeping the order of the rest. An empty `joined`
 /// joins none.
 void compact(MESH& mesh, const std::vector<std::uint32_t>& joined) {
-    if (!joined.empty())
-        for (auto& index : mesh.triangles)
-            index = joined[index];
-    std::vector<std::uint32_t> renumbered(mesh.vertex_count(), UINT32_MAX);
-    for (const auto index : mesh.triangles)
-        renumbered[index] = 0;
-    if (std::find(renumbered.begin(), renumbered.end(), UINT32_MAX) == renumbered.end())
+    // On all threads: an extracted surface has millions of corners, and every vertex is used.
+    std::vector<std::uint8_t> used(mesh.vertex_count(), 0);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, mesh.triangles.size(), 1 << 15), [&](const auto& range) {
+        for (std::size_t corner = range.begin(); corner < range.end(); ++corner) {
+            std::uint32_t& index = mesh.triangles[corner];
+            if (!joined.empty())
+                index = joined[index];
+            // Other threads may mark the same vertex: each writes the same value.
+            std::atomic_ref(used[index]).store(1, std::memory_order_relaxed);
+        }
+    });
+    if (!anyVertex(used.size(), [&](std::uint32_t v) { return !used[v]; }))
         return; // every vertex is used, and keeps its number
+    std::vector<std::uint32_t> renumbered(mesh.vertex_count(), UINT32_MAX);
+    for (std::uint32_t v = 0; v < renumbered.size(); ++v)
+        if (used[v])
+            renumbered[v] = 0;
     std::uint32_t next = 0;
     MESH kept;
     for (std::uint32_t v = 0; v < renumbered.size(); ++v) {

@@ -152,7 +152,8 @@ std::array<int, 3> VolFieldModelToMeshConverter::resolutionForElementSize(const 
 // Extraction.
 
 Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume,
-                                                                                  double elementSize, bool withColor) {
+                                                                                  double elementSize, bool withColor,
+                                                                                  bool forMeshKit) {
     if (!isElementSize(elementSize))
         return {};
     const auto [fieldRead, field] = volume.get_field();
@@ -170,7 +171,9 @@ Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromORUVolum
     const orusdk::MeshingProgress keepGoing = [interrupter = Zo::OperationInterrupter()](double) {
         return !interrupter.isCanceled();
     };
-    auto [meshed, surface] = orusdk::volume_to_mesh(field, colorField, withMargin(box), resolution, 0.0, keepGoing);
+    auto [meshed, surface] =
+        orusdk::volume_to_mesh(field, colorField, withMargin(box), resolution, 0.0, keepGoing,
+                               forMeshKit ? orusdk::VertexNormals::Without : orusdk::VertexNormals::With);
     if (!meshed.ok())
         return {};
 
@@ -182,17 +185,19 @@ Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromORUVolum
     if (surface.colors.size() != 4 * vertexCount)
         surface.colors.clear();
     auto mesh = IndexedMesh::make();
-    // Extracted triangles are the lattice's own faces: group 0, apart from the faces that a cut makes later.
+    // Extracted triangles are the lattice's own faces: group 0, apart from the faces that a cut makes later. The mesh
+    // kit puts a mesh without groups in group 0.
     mesh->takeIndexedMeshData(copied(surface.vertices), copied(surface.normals),
-                              std::vector<float>(2 * vertexCount, 0.0f), copied(surface.colors),
-                              copied(surface.indices), std::vector<std::uint32_t>(triangleCount, 0));
+                              forMeshKit ? std::vector<float>() : std::vector<float>(2 * vertexCount, 0.0f),
+                              copied(surface.colors), copied(surface.indices),
+                              forMeshKit ? std::vector<std::uint32_t>() : std::vector<std::uint32_t>(triangleCount, 0));
     return mesh;
 }
 
 HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume,
                                                               double elementSize) {
     const bool coloured = GraphMutators::hasColorInput(m_model.oruModelContext());
-    return hbkMeshFromIndexedMesh(indexedMeshFromORUVolume(volume, elementSize, coloured));
+    return hbkMeshFromIndexedMesh(indexedMeshFromORUVolume(volume, elementSize, coloured, true));
 }
 
 HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromModelBasic(double elementSize) {

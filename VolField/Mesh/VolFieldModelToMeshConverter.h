@@ -82,8 +82,10 @@ public:
 
 private:
     HBQ::MESH* hbkMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume, double elementSize);
+    /// With `forMeshKit`, the surface carries only what the mesh kit builds its mesh from: positions, colours and
+    /// triangles. Normals, texture coordinates and face groups of millions of vertices would be made and dropped.
     Zo::StrongRef<IndexedMesh> indexedMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume, double elementSize,
-                                                        bool withColor);
+                                                        bool withColor, bool forMeshKit = false);
     static std::array<int, 3> resolutionForElementSize(const orusdk::OruBBox<double>& box, double elementSize,
                                                        ECalcMethodMeshSizeEstimate method);
 

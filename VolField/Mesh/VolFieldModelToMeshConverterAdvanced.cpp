@@ -55,7 +55,7 @@ HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromModelAdvanced(double element
     GraphMutators::offsetBoundarySDF(clone, GraphMutators::volumeDiagonal(clone) * boundaryOffsetShare);
     const bool coloured = GraphMutators::hasColorInput(clone);
 
-    auto surface = indexedMeshFromORUVolume(*clone.volume, elementSize, coloured);
+    auto surface = indexedMeshFromORUVolume(*clone.volume, elementSize, coloured, true);
     if (!surface || surface->triangleCount() == 0)
         return nullptr;
     HBQ::MESH* lattice = hbkMeshFromIndexedMesh(surface);
