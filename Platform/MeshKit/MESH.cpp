@@ -42,7 +42,11 @@ std::array<float, 3> MESH::triangle_normal(std::size_t t) const {
 }
 
 std::vector<std::uint32_t> MESH::group_ids() const {
-    const std::set<std::uint32_t> ids(groups.begin(), groups.end());
+    // Triangles come in long runs of one group: a run asks the set once.
+    std::set<std::uint32_t> ids;
+    for (std::size_t t = 0; t < groups.size(); ++t)
+        if (t == 0 || groups[t] != groups[t - 1])
+            ids.insert(groups[t]);
     return {ids.begin(), ids.end()};
 }
 

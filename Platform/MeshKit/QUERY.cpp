@@ -39,6 +39,11 @@ bool is_mesh_oriented(const MESH& mesh) {
     return !anyEdge(mesh, [](std::size_t up, std::size_t down) { return up + down == 2 && up != 1; });
 }
 
+bool is_mesh_closed_and_oriented(const MESH& mesh) {
+    return mesh.get_triangle_count() > 0 &&
+           !anyEdge(mesh, [](std::size_t up, std::size_t down) { return up != 1 || down != 1; });
+}
+
 double signed_volume(const MESH& mesh) {
     double volume = 0;
     for (std::size_t t = 0; t < mesh.get_triangle_count(); ++t) {

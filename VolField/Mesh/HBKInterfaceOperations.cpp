@@ -8,6 +8,8 @@
 #include "VolField/Mesh/HBKInterface.h"
 #include "VolField/Mesh/HBKInterfaceFailure.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <set>
 #include <tuple>
@@ -64,23 +66,35 @@ bool HBKInterface::ensureMeshHasFaceGroup(HBQ::MESH* mesh, std::wstring&) {
 }
 
 bool HBKInterface::reSortGroupsToConsistentOrder(HBQ::MESH* mesh) {
+    // The triangles go to their groups in one pass, and each group is measured on a thread of its own: a selection
+    // made for each group would pass over millions of triangles once for every face of the body.
+    const std::vector<std::uint32_t> ids = mesh->group_ids();
+    std::vector<std::vector<std::uint32_t>> members(ids.size());
+    std::size_t index = 0;
+    for (std::uint32_t t = 0; t < mesh->groups.size(); ++t) {
+        if (ids[index] != mesh->groups[t])
+            index = std::size_t(std::ranges::lower_bound(ids, mesh->groups[t]) - ids.begin());
+        members[index].push_back(t);
+    }
     // The old id ends the key: groups whose boxes and sizes agree keep their order, and none keeps its old id by
     // being left out, where it could merge with a group renumbered to that id.
-    std::vector<std::tuple<double, double, double, std::size_t, std::uint32_t, std::vector<std::uint32_t>>> groups;
-    HBQ::QXI_SELECTOR selector;
-    selector.init(*mesh, *HBQ::create_empty_selection(*mesh));
-    for (const auto id : mesh->group_ids()) {
-        selector.direct_modify_with_face_group(id, HBQ::QXI_SELECTOR::REPLACE);
-        std::vector<std::uint32_t> triangles;
-        selector.get_current_triangles(triangles);
-        const auto box = selector.get_selection().get_bounding_box();
-        groups.emplace_back((box.Min[0] + box.Max[0]) * 0.5f, (box.Min[1] + box.Max[1]) * 0.5f,
-                            (box.Min[2] + box.Max[2]) * 0.5f, triangles.size(), id, std::move(triangles));
-    }
+    std::vector<std::tuple<double, double, double, std::size_t, std::uint32_t, std::vector<std::uint32_t>>> groups(
+        ids.size());
+    tbb::parallel_for(std::size_t(0), ids.size(), [&](std::size_t g) {
+        HBQ::SELECTION selection{mesh, std::move(members[g])};
+        const auto box = selection.get_bounding_box();
+        groups[g] = {(box.Min[0] + box.Max[0]) * 0.5f,
+                     (box.Min[1] + box.Max[1]) * 0.5f,
+                     (box.Min[2] + box.Max[2]) * 0.5f,
+                     selection.triangles.size(),
+                     ids[g],
+                     std::move(selection.triangles)};
+    });
     std::ranges::sort(groups);
-    for (std::uint32_t n = 0; n < groups.size(); ++n)
+    tbb::parallel_for(std::uint32_t(0), std::uint32_t(groups.size()), [&](std::uint32_t n) {
         for (const auto t : std::get<5>(groups[n]))
             mesh->groups[t] = n;
+    });
     return true;
 }
 
@@ -152,7 +166,7 @@ HBQ::MESH* HBKInterface::boolean(HBQ::MESH* a, HBQ::MESH* b, const HBQ::QXI_PREC
             removeMesh(result);
         return nullptr;
     }
-    if (HBQ::QUERY::is_mesh_closed(*result) && HBQ::QUERY::is_mesh_oriented(*result))
+    if (HBQ::QUERY::is_mesh_closed_and_oriented(*result))
         return result;
     // Repairing a band cut that came out open stacks faces over each other where the holes were; the whole
     // corefinement does better there, so the caller gets the chance to try it.

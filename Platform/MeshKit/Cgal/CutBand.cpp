@@ -7,9 +7,11 @@
 #include <CGAL/AABB_tree.h>
 #include <CGAL/AABB_triangle_primitive.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
 
 #include <atomic>
 #include <numeric>
+#include <span>
 #include <tuple>
 #include <unordered_set>
 
@@ -184,6 +186,31 @@ struct Face {
     Side side = Side::unknown;
 };
 
+/// The faces beside each edge, of some of the faces: pairs of an edge's key and a face, sorted, so that an edge's
+/// faces are found by a binary search and come in ascending order. A hash of a list for every edge spent most of a
+/// classification allocating.
+class FacesByEdge {
+public:
+    using Entry = std::pair<std::uint64_t, std::uint32_t>;
+
+    void add(const Face& face, std::size_t f) {
+        for (int k = 0; k < 3; ++k)
+            m_entries.emplace_back(MESH::edge_key(face.v[k], face.v[(k + 1) % 3]), std::uint32_t(f));
+    }
+    void sort() { tbb::parallel_sort(m_entries.begin(), m_entries.end()); }
+    bool empty() const { return m_entries.empty(); }
+    bool contains(std::uint64_t key) const { return !of(key).empty(); }
+    /// The entries of the edge, by ascending face.
+    std::span<const Entry> of(std::uint64_t key) const {
+        const auto first = std::ranges::lower_bound(m_entries, Entry{key, 0});
+        const auto last = std::find_if(first, m_entries.end(), [&](const Entry& e) { return e.first != key; });
+        return {first, last};
+    }
+
+private:
+    std::vector<Entry> m_entries;
+};
+
 /// The result's vertices: both operands' own, then the cut points, each once.
 struct Numbering {
     std::vector<double> positions;
@@ -247,17 +274,18 @@ private:
     /// region on the other surface is bounded by the cut, and the other surface runs on beyond each of its edges.
     std::optional<EK::Vector_3> onSurface(int side, const Face& face) {
         auto& byEdge = m_bandFacesByEdge[1 - side];
-        if (byEdge.empty())
+        if (byEdge.empty()) {
             for (std::size_t f = 0; f < m_faces[1 - side].size(); ++f)
                 if (const Face& candidate = m_faces[1 - side][f]; candidate.cut != FD())
-                    for (int k = 0; k < 3; ++k)
-                        byEdge[MESH::edge_key(candidate.v[k], candidate.v[(k + 1) % 3])].push_back(f);
+                    byEdge.add(candidate, f);
+            byEdge.sort();
+        }
         const auto p = cornersOf(m_parts[side].mesh, face.cut);
         for (int k = 0; k < 3; ++k) {
             const auto key = MESH::edge_key(face.v[k], face.v[(k + 1) % 3]);
-            if (!m_cutEdges.contains(key) || !byEdge.contains(key))
+            if (!m_cutEdges.contains(key))
                 continue;
-            for (const auto f : byEdge[key]) {
+            for (const auto& [edge, f] : byEdge.of(key)) {
                 const auto q = cornersOf(m_parts[1 - side].mesh, m_faces[1 - side][f].cut);
                 if (CGAL::coplanar(p[0], p[1], p[2], q[0]) && CGAL::coplanar(p[0], p[1], p[2], q[1]) &&
                     CGAL::coplanar(p[0], p[1], p[2], q[2]))
@@ -278,7 +306,7 @@ private:
     std::unordered_set<std::uint64_t> m_cutEdges;
     std::vector<Face> m_faces[2];
     std::optional<ParityGrid> m_grids[2][3];
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_bandFacesByEdge[2];
+    FacesByEdge m_bandFacesByEdge[2];
 };
 
 OUTCOME BandBoolean::run(RawMesh& result) {
@@ -516,13 +544,13 @@ OUTCOME BandBoolean::classify(int side) {
                 break;
             }
     });
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cutFacesOfEdge;
+    FacesByEdge cutFacesOfEdge;
     for (std::size_t f = 0; f < faces.size(); ++f)
         if (const Face& face = faces[f]; face.side == Side::unknown)
-            for (int k = 0; k < 3; ++k)
-                cutFacesOfEdge[MESH::edge_key(face.v[k], face.v[(k + 1) % 3])].push_back(f);
+            cutFacesOfEdge.add(face, f);
     if (cutFacesOfEdge.empty())
         return {};
+    cutFacesOfEdge.sort();
     listen(reached);
 
     // Faces with every corner on the cut take the side of a neighbour across an edge that is not cut.
@@ -538,9 +566,9 @@ OUTCOME BandBoolean::classify(int side) {
                     stack.pop_back();
                     for (int j = 0; j < 3; ++j) {
                         const auto edge = MESH::edge_key(from.v[j], from.v[(j + 1) % 3]);
-                        if (m_cutEdges.contains(edge) || !cutFacesOfEdge.contains(edge))
+                        if (m_cutEdges.contains(edge))
                             continue;
-                        for (const auto next : cutFacesOfEdge[edge])
+                        for (const auto& [key, next] : cutFacesOfEdge.of(edge))
                             if (faces[next].side == Side::unknown) {
                                 faces[next].side = from.side;
                                 stack.push_back(next);
@@ -552,11 +580,19 @@ OUTCOME BandBoolean::classify(int side) {
     listen(reached);
     // What is left is enclosed by the cut: regions of faces joined across edges that are not cut, each on one side
     // or lying on the other surface. The exact centre of one face of each region decides.
-    std::unordered_map<std::size_t, std::size_t> regionOf; // face to the first face of its region
+    constexpr std::uint32_t none = UINT32_MAX;
+    std::vector<std::uint32_t> regionOf(faces.size(), none); // the region of each enclosed face, numbered as found
+    std::vector<std::vector<std::size_t>> facesOfRegion;     // a few of each, the first found
+    std::vector<std::size_t> bordering;                      // the first face of each region with an edge on the cut
+    std::vector<std::size_t> enclosed;                       // every enclosed face, as found
     for (std::size_t f = 0; f < faces.size(); ++f) {
-        if (faces[f].side != Side::unknown || regionOf.contains(f))
+        if (faces[f].side != Side::unknown || regionOf[f] != none)
             continue;
-        regionOf[f] = f;
+        const auto region = std::uint32_t(facesOfRegion.size());
+        facesOfRegion.emplace_back();
+        bordering.push_back(none);
+        regionOf[f] = region;
+        enclosed.push_back(f);
         std::vector<std::size_t> stack{f};
         while (!stack.empty()) {
             const Face& from = faces[stack.back()];
@@ -565,34 +601,34 @@ OUTCOME BandBoolean::classify(int side) {
                 const auto edge = MESH::edge_key(from.v[j], from.v[(j + 1) % 3]);
                 if (m_cutEdges.contains(edge))
                     continue;
-                for (const auto next : cutFacesOfEdge[edge])
-                    if (faces[next].side == Side::unknown && regionOf.try_emplace(next, f).second)
+                for (const auto& [key, next] : cutFacesOfEdge.of(edge))
+                    if (faces[next].side == Side::unknown && regionOf[next] == none) {
+                        regionOf[next] = region;
+                        enclosed.push_back(next);
                         stack.push_back(next);
+                    }
             }
         }
     }
     listen(reached);
     const EMesh& mine = m_parts[side].mesh;
-    std::unordered_map<std::size_t, std::vector<std::size_t>> facesOfRegion; // a few of each
-    std::unordered_map<std::size_t, std::size_t> bordering; // a face of each region with an edge on the cut
-    for (const auto& [face, region] : regionOf) {
+    for (const std::size_t face : enclosed) {
+        const std::uint32_t region = regionOf[face];
         if (auto& list = facesOfRegion[region]; list.size() < 8)
             list.push_back(face);
         const Face& f = faces[face];
         for (int k = 0; k < 3; ++k)
-            if (m_cutEdges.contains(MESH::edge_key(f.v[k], f.v[(k + 1) % 3]))) {
-                auto [found, isNew] = bordering.try_emplace(region, face);
-                if (!isNew)
-                    found->second = std::min(found->second, face);
-            }
+            if (m_cutEdges.contains(MESH::edge_key(f.v[k], f.v[(k + 1) % 3])))
+                bordering[region] = std::min(bordering[region], face);
     }
-    std::unordered_map<std::size_t, Side> sideOfRegion;
-    for (auto& [region, list] : facesOfRegion) {
-        std::ranges::sort(list); // the same faces, whatever the order of the map
+    std::vector<Side> sideOfRegion(facesOfRegion.size(), Side::unknown);
+    for (std::size_t region = 0; region < facesOfRegion.size(); ++region) {
+        auto& list = facesOfRegion[region];
+        std::ranges::sort(list);
         std::optional<EK::Vector_3> on;
-        const auto edged = bordering.find(region);
-        const std::size_t onFace = edged != bordering.end() ? edged->second : list.front();
-        if (edged != bordering.end())
+        const bool edged = bordering[region] != none;
+        const std::size_t onFace = edged ? bordering[region] : list.front();
+        if (edged)
             on = onSurface(side, faces[onFace]);
         if (on) {
             const auto p = cornersOf(mine, faces[onFace].cut);
@@ -616,8 +652,8 @@ OUTCOME BandBoolean::classify(int side) {
             return {OUTCOME::algorithmFailed, "A face enclosed by the cut could not be classified."};
         sideOfRegion[region] = *inside ? Side::inside : Side::outside;
     }
-    for (const auto& [face, region] : regionOf)
-        faces[face].side = sideOfRegion.at(region);
+    for (const std::size_t face : enclosed)
+        faces[face].side = sideOfRegion[regionOf[face]];
     return {};
 }
 

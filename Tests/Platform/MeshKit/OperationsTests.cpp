@@ -71,6 +71,31 @@ TEST(MakeMesh, JoinsEqualPositionsOnOpenEdgesOnly) {
     EXPECT_EQ(made->vertex_count(), 16u);
 }
 
+TEST(Query, FindsAMeshClosedAndOrientedOnlyWhereItIsBoth) {
+    const MESH cube = Shapes::box({0, 0, 0}, {1, 1, 1});
+    MESH holed = cube;
+    holed.triangles.resize(holed.triangles.size() - 3);
+    holed.groups.pop_back();
+    MESH flipped = cube;
+    std::swap(flipped.triangles[1], flipped.triangles[2]);
+    const MESH doubled = Shapes::join(cube, cube); // every edge run twice each way, at separate vertices
+    MESH shared = doubled;
+    for (auto& index : shared.triangles)
+        index %= std::uint32_t(cube.vertex_count()); // the second cube on the first one's vertices
+    struct Case {
+        const char* name;
+        const MESH& mesh;
+        bool closed, oriented;
+    };
+    for (const Case& c : {Case{"cube", cube, true, true}, Case{"holed", holed, false, true},
+                          Case{"flipped", flipped, true, false}, Case{"doubled", doubled, true, true},
+                          Case{"shared", shared, false, true}, Case{"empty", MESH(), false, true}}) {
+        EXPECT_EQ(HBQ::QUERY::is_mesh_closed(c.mesh), c.closed) << c.name;
+        EXPECT_EQ(HBQ::QUERY::is_mesh_oriented(c.mesh), c.oriented) << c.name;
+        EXPECT_EQ(HBQ::QUERY::is_mesh_closed_and_oriented(c.mesh), c.closed && c.oriented) << c.name;
+    }
+}
+
 TEST(MakeMesh, RefusesIndicesOutOfRangeAndCoordinatesThatAreNotFinite) {
     HBQ::CONTEXT context;
     HBQ::MESH* made = nullptr;
