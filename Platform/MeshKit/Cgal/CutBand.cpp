@@ -7,6 +7,7 @@
 #include <CGAL/AABB_tree.h>
 #include <CGAL/AABB_triangle_primitive.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
 
 #include <atomic>
@@ -166,7 +167,8 @@ std::vector<std::uint32_t> offCutComponents(const Faces& faces, const std::vecto
 }
 
 /// Where a piece of one operand lies with respect to the other.
-enum class Side : std::uint8_t { unknown, inside, outside, onSame, onOpposite };
+/// `enclosed` marks a face of a region that the cut encloses while the regions are found.
+enum class Side : std::uint8_t { unknown, inside, outside, onSame, onOpposite, enclosed };
 
 bool kept(Side side, bool ofFirst, Type type) {
     switch (type) {
@@ -193,6 +195,8 @@ class FacesByEdge {
 public:
     using Entry = std::pair<std::uint64_t, std::uint32_t>;
 
+    /// Makes room for the edges of `faces` faces.
+    void reserve(std::size_t faces) { m_entries.reserve(3 * faces); }
     void add(const Face& face, std::size_t f) {
         for (int k = 0; k < 3; ++k)
             m_entries.emplace_back(MESH::edge_key(face.v[k], face.v[(k + 1) % 3]), std::uint32_t(f));
@@ -241,6 +245,21 @@ class BandBoolean {
 public:
     BandBoolean(const MESH& a, const MESH& b, Type type, PROGRESS_SPAN progress, StageClock& clock)
         : m_operands{&a, &b}, m_type(type), m_progress(progress), m_clock(clock) {}
+    BandBoolean(const BandBoolean&) = delete;
+    /// Frees the exact meshes and what names their points on threads of their own: millions of exact points, freed
+    /// one after the other, took a third of a second of a cut.
+    ~BandBoolean() {
+        tbb::parallel_invoke([&] { m_parts[0] = ExactPart(); }, [&] { m_parts[1] = ExactPart(); },
+                             [&] {
+                                 m_numbering = Numbering();
+                                 m_state = CutVisitor::State();
+                             },
+                             [&] {
+                                 m_faces[0] = {};
+                                 m_faces[1] = {};
+                                 m_cutEdges = {};
+                             });
+    }
 
     OUTCOME run(RawMesh& result);
 
@@ -275,6 +294,8 @@ private:
     std::optional<EK::Vector_3> onSurface(int side, const Face& face) {
         auto& byEdge = m_bandFacesByEdge[1 - side];
         if (byEdge.empty()) {
+            byEdge.reserve(
+                std::size_t(std::ranges::count_if(m_faces[1 - side], [](const Face& f) { return f.cut != FD(); })));
             for (std::size_t f = 0; f < m_faces[1 - side].size(); ++f)
                 if (const Face& candidate = m_faces[1 - side][f]; candidate.cut != FD())
                     byEdge.add(candidate, f);
@@ -545,6 +566,7 @@ OUTCOME BandBoolean::classify(int side) {
             }
     });
     FacesByEdge cutFacesOfEdge;
+    cutFacesOfEdge.reserve(std::size_t(std::ranges::count(faces, Side::unknown, &Face::side)));
     for (std::size_t f = 0; f < faces.size(); ++f)
         if (const Face& face = faces[f]; face.side == Side::unknown)
             cutFacesOfEdge.add(face, f);
@@ -580,19 +602,18 @@ OUTCOME BandBoolean::classify(int side) {
     listen(reached);
     // What is left is enclosed by the cut: regions of faces joined across edges that are not cut, each on one side
     // or lying on the other surface. The exact centre of one face of each region decides.
-    constexpr std::uint32_t none = UINT32_MAX;
-    std::vector<std::uint32_t> regionOf(faces.size(), none); // the region of each enclosed face, numbered as found
-    std::vector<std::vector<std::size_t>> facesOfRegion;     // a few of each, the first found
-    std::vector<std::size_t> bordering;                      // the first face of each region with an edge on the cut
-    std::vector<std::size_t> enclosed;                       // every enclosed face, as found
+    constexpr std::size_t none = SIZE_MAX;
+    std::vector<std::vector<std::size_t>> facesOfRegion; // a few of each, the first found
+    std::vector<std::size_t> bordering;                  // the first face of each region with an edge on the cut
+    std::vector<std::pair<std::size_t, std::uint32_t>> enclosed; // every enclosed face and its region, as found
     for (std::size_t f = 0; f < faces.size(); ++f) {
-        if (faces[f].side != Side::unknown || regionOf[f] != none)
+        if (faces[f].side != Side::unknown)
             continue;
         const auto region = std::uint32_t(facesOfRegion.size());
         facesOfRegion.emplace_back();
         bordering.push_back(none);
-        regionOf[f] = region;
-        enclosed.push_back(f);
+        faces[f].side = Side::enclosed;
+        enclosed.emplace_back(f, region);
         std::vector<std::size_t> stack{f};
         while (!stack.empty()) {
             const Face& from = faces[stack.back()];
@@ -602,9 +623,9 @@ OUTCOME BandBoolean::classify(int side) {
                 if (m_cutEdges.contains(edge))
                     continue;
                 for (const auto& [key, next] : cutFacesOfEdge.of(edge))
-                    if (faces[next].side == Side::unknown && regionOf[next] == none) {
-                        regionOf[next] = region;
-                        enclosed.push_back(next);
+                    if (faces[next].side == Side::unknown) {
+                        faces[next].side = Side::enclosed;
+                        enclosed.emplace_back(next, region);
                         stack.push_back(next);
                     }
             }
@@ -612,8 +633,7 @@ OUTCOME BandBoolean::classify(int side) {
     }
     listen(reached);
     const EMesh& mine = m_parts[side].mesh;
-    for (const std::size_t face : enclosed) {
-        const std::uint32_t region = regionOf[face];
+    for (const auto& [face, region] : enclosed) {
         if (auto& list = facesOfRegion[region]; list.size() < 8)
             list.push_back(face);
         const Face& f = faces[face];
@@ -652,8 +672,8 @@ OUTCOME BandBoolean::classify(int side) {
             return {OUTCOME::algorithmFailed, "A face enclosed by the cut could not be classified."};
         sideOfRegion[region] = *inside ? Side::inside : Side::outside;
     }
-    for (const std::size_t face : enclosed)
-        faces[face].side = sideOfRegion[regionOf[face]];
+    for (const auto& [face, region] : enclosed)
+        faces[face].side = sideOfRegion[region];
     return {};
 }
 
