@@ -186,6 +186,9 @@ struct Face {
     std::uint32_t origin; ///< the operand's triangle that it lies in
     FD cut = FD();        ///< its face in the corefined band, if it is one
     Side side = Side::unknown;
+    std::uint8_t cutEdges = 0; ///< bit k: the edge from corner k to the next lies on the cut
+
+    bool isCut(int k) const { return cutEdges >> k & 1; }
 };
 
 /// The faces beside each edge, of some of the faces: pairs of an edge's key and a face, sorted, so that an edge's
@@ -233,11 +236,26 @@ struct Numbering {
         return float(CGAL::to_double(CGAL::exact(x)));
     }
 
+    /// A cut point that is no operand's vertex; its position is rounded by `round`.
     std::uint32_t add(const EK::Point_3& p) {
-        positions.insert(positions.end(), {rounded(p.x()), rounded(p.y()), rounded(p.z())});
+        positions.insert(positions.end(), 3, 0.0);
         onCut.push_back(true);
         made.push_back(p);
         return std::uint32_t(onCut.size() - 1);
+    }
+    /// Rounds the positions of the points made, on all threads: where the interval does not decide, the exact value
+    /// is computed, which is most of the numbering's time.
+    void round() {
+        const std::size_t first = onCut.size() - made.size();
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, made.size(), 1 << 10), [&](const auto& range) {
+            for (std::size_t i = range.begin(); i < range.end(); ++i) {
+                const EK::Point_3& p = made[i];
+                double* at = &positions[3 * (first + i)];
+                at[0] = rounded(p.x());
+                at[1] = rounded(p.y());
+                at[2] = rounded(p.z());
+            }
+        });
     }
 };
 
@@ -303,10 +321,9 @@ private:
         }
         const auto p = cornersOf(m_parts[side].mesh, face.cut);
         for (int k = 0; k < 3; ++k) {
-            const auto key = MESH::edge_key(face.v[k], face.v[(k + 1) % 3]);
-            if (!m_cutEdges.contains(key))
+            if (!face.isCut(k))
                 continue;
-            for (const auto& [edge, f] : byEdge.of(key)) {
+            for (const auto& [edge, f] : byEdge.of(MESH::edge_key(face.v[k], face.v[(k + 1) % 3]))) {
                 const auto q = cornersOf(m_parts[1 - side].mesh, m_faces[1 - side][f].cut);
                 if (CGAL::coplanar(p[0], p[1], p[2], q[0]) && CGAL::coplanar(p[0], p[1], p[2], q[1]) &&
                     CGAL::coplanar(p[0], p[1], p[2], q[2]))
@@ -401,6 +418,10 @@ void BandBoolean::number() {
             m_numbering.positions[(side ? 3 * counts[0] : 0) + i] = m_operands[side]->positions[i];
         });
     m_numbering.onCut.assign(counts[0] + counts[1], false);
+    // Room for every vertex of the corefined bands, more than are made.
+    const std::size_t bandVertices = m_parts[0].mesh.num_vertices() + m_parts[1].mesh.num_vertices();
+    m_numbering.positions.reserve(m_numbering.positions.size() + 3 * bandVertices);
+    m_numbering.made.reserve(bandVertices);
 
     for (int side = 0; side < 2; ++side) {
         const EMesh& mesh = m_parts[side].mesh;
@@ -427,6 +448,7 @@ void BandBoolean::number() {
         }
     }
 
+    m_numbering.round();
     listen(0.7);
     // The library finds the cut points in an order that depends on where its boxes lie in memory. Numbered by their
     // exact positions instead, the cut points, and so the faces and the result's bytes, are the same on every run.
@@ -488,6 +510,14 @@ void BandBoolean::collectFaces() {
         // In the order of their vertices, which are numbered the same on every run, as the library's order is not.
         std::sort(faces.begin() + std::ptrdiff_t(firstCut), faces.end(), [](const Face& a, const Face& b) {
             return std::tie(a.v[0], a.v[1], a.v[2], a.origin) < std::tie(b.v[0], b.v[1], b.v[2], b.origin);
+        });
+        // Only a face of the band can have an edge on the cut: a triangle with an edge on the other surface touches
+        // it, and so is in the band.
+        forEach(faces.size() - firstCut, [&](std::size_t i) {
+            Face& face = faces[firstCut + i];
+            for (int k = 0; k < 3; ++k)
+                if (m_cutEdges.contains(MESH::edge_key(face.v[k], face.v[(k + 1) % 3])))
+                    face.cutEdges |= std::uint8_t(1 << k);
         });
     }
 }
@@ -579,18 +609,18 @@ OUTCOME BandBoolean::classify(int side) {
     for (std::size_t f = 0; f < faces.size(); ++f)
         if (faces[f].side != Side::unknown && faces[f].cut != FD())
             for (int k = 0; k < 3; ++k) {
-                const auto key = MESH::edge_key(faces[f].v[k], faces[f].v[(k + 1) % 3]);
-                if (m_cutEdges.contains(key) || !cutFacesOfEdge.contains(key))
+                if (faces[f].isCut(k) ||
+                    !cutFacesOfEdge.contains(MESH::edge_key(faces[f].v[k], faces[f].v[(k + 1) % 3])))
                     continue;
                 std::vector<std::size_t> stack{f};
                 while (!stack.empty()) {
                     const Face& from = faces[stack.back()];
                     stack.pop_back();
                     for (int j = 0; j < 3; ++j) {
-                        const auto edge = MESH::edge_key(from.v[j], from.v[(j + 1) % 3]);
-                        if (m_cutEdges.contains(edge))
+                        if (from.isCut(j))
                             continue;
-                        for (const auto& [key, next] : cutFacesOfEdge.of(edge))
+                        for (const auto& [key, next] :
+                             cutFacesOfEdge.of(MESH::edge_key(from.v[j], from.v[(j + 1) % 3])))
                             if (faces[next].side == Side::unknown) {
                                 faces[next].side = from.side;
                                 stack.push_back(next);
@@ -619,10 +649,9 @@ OUTCOME BandBoolean::classify(int side) {
             const Face& from = faces[stack.back()];
             stack.pop_back();
             for (int j = 0; j < 3; ++j) {
-                const auto edge = MESH::edge_key(from.v[j], from.v[(j + 1) % 3]);
-                if (m_cutEdges.contains(edge))
+                if (from.isCut(j))
                     continue;
-                for (const auto& [key, next] : cutFacesOfEdge.of(edge))
+                for (const auto& [key, next] : cutFacesOfEdge.of(MESH::edge_key(from.v[j], from.v[(j + 1) % 3])))
                     if (faces[next].side == Side::unknown) {
                         faces[next].side = Side::enclosed;
                         enclosed.emplace_back(next, region);
@@ -637,9 +666,8 @@ OUTCOME BandBoolean::classify(int side) {
         if (auto& list = facesOfRegion[region]; list.size() < 8)
             list.push_back(face);
         const Face& f = faces[face];
-        for (int k = 0; k < 3; ++k)
-            if (m_cutEdges.contains(MESH::edge_key(f.v[k], f.v[(k + 1) % 3])))
-                bordering[region] = std::min(bordering[region], face);
+        if (f.cutEdges != 0)
+            bordering[region] = std::min(bordering[region], face);
     }
     std::vector<Side> sideOfRegion(facesOfRegion.size(), Side::unknown);
     for (std::size_t region = 0; region < facesOfRegion.size(); ++region) {
