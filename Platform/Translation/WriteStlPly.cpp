@@ -3,6 +3,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_pipeline.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace KLV {
 namespace {
@@ -62,8 +64,31 @@ private:
     int m_cause = 0;
 };
 
+constexpr std::size_t stlFacetBytes = 50;
+
 std::uint8_t byteOf(float channel) {
     return std::uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+/// The facets of triangles `first` to `last`, 50 bytes each: the unit normal, the corners and no attribute.
+void makeFacets(const MeshData& mesh, std::size_t first, std::size_t last, char* facets) {
+    for (std::size_t t = first; t < last; ++t) {
+        const float* p[3];
+        for (int k = 0; k < 3; ++k)
+            p[k] = &mesh.positions[3 * std::size_t(mesh.triangles[3 * t + k])];
+        const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const double length = std::hypot(n[0], n[1], n[2]);
+        float record[12];
+        for (int axis = 0; axis < 3; ++axis)
+            record[axis] = float(length > 0 ? n[axis] / length : 0.0);
+        for (int k = 0; k < 3; ++k)
+            std::copy_n(p[k], 3, record + 3 + 3 * k);
+        char* at = facets + (t - first) * stlFacetBytes;
+        std::memcpy(at, record, sizeof record);
+        std::memset(at + sizeof record, 0, stlFacetBytes - sizeof record);
+    }
 }
 
 } // namespace
@@ -74,33 +99,31 @@ void writeStl(const std::filesystem::path& path, const MeshData& mesh) {
     std::strncpy(header, "binary STL, millimetres", sizeof header);
     stream.put(header);
     stream.put(std::uint32_t(mesh.triangleCount()));
-    // The facets of a batch are made on all threads, each at its own place, and the batches written in order.
-    constexpr std::size_t facetBytes = 50, batch = 1 << 16;
-    std::vector<char> facets;
-    for (std::size_t first = 0; first < mesh.triangleCount(); first += batch) {
+    // Batches are made on all threads while those before them are written, in order: the system's work of taking
+    // the bytes into its cache, as long as the arithmetic, then overlaps it. The batches in flight are consecutive,
+    // so each has a buffer of its own.
+    constexpr std::size_t batch = 1 << 16, inFlight = 8;
+    std::vector<char> buffers[inFlight];
+    const auto bufferOf = [&](std::size_t first) -> std::vector<char>& { return buffers[first / batch % inFlight]; };
+    std::size_t next = 0;
+    const auto batches = [&](tbb::flow_control& control) {
+        if (next >= mesh.triangleCount())
+            control.stop();
+        return std::exchange(next, next + batch);
+    };
+    const auto make = [&](std::size_t first) {
         const std::size_t last = std::min(mesh.triangleCount(), first + batch);
-        facets.resize((last - first) * facetBytes);
+        std::vector<char>& facets = bufferOf(first);
+        facets.resize((last - first) * stlFacetBytes);
         tbb::parallel_for(tbb::blocked_range<std::size_t>(first, last, 4096), [&](const auto& range) {
-            for (std::size_t t = range.begin(); t < range.end(); ++t) {
-                const float* p[3];
-                for (int k = 0; k < 3; ++k)
-                    p[k] = &mesh.positions[3 * std::size_t(mesh.triangles[3 * t + k])];
-                const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
-                const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
-                const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-                const double length = std::hypot(n[0], n[1], n[2]);
-                float record[12];
-                for (int axis = 0; axis < 3; ++axis)
-                    record[axis] = float(length > 0 ? n[axis] / length : 0.0);
-                for (int k = 0; k < 3; ++k)
-                    std::copy_n(p[k], 3, record + 3 + 3 * k);
-                char* at = facets.data() + (t - first) * facetBytes;
-                std::memcpy(at, record, sizeof record);
-                std::memset(at + sizeof record, 0, facetBytes - sizeof record);
-            }
+            makeFacets(mesh, range.begin(), range.end(), facets.data() + (range.begin() - first) * stlFacetBytes);
         });
-        stream.bytes({facets.data(), facets.size()});
-    }
+        return first;
+    };
+    const auto write = [&](std::size_t first) { stream.bytes({bufferOf(first).data(), bufferOf(first).size()}); };
+    tbb::parallel_pipeline(inFlight, tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order, batches) &
+                                         tbb::make_filter<std::size_t, std::size_t>(tbb::filter_mode::parallel, make) &
+                                         tbb::make_filter<std::size_t, void>(tbb::filter_mode::serial_in_order, write));
     stream.finish();
 }
 

@@ -6,6 +6,12 @@
 #include "Platform/Modeller/JVNInterface.h"
 #include "VolField/Mesh/HBKInterface.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -34,6 +40,9 @@ namespace ZaVF {
 namespace {
 
 using Settings = IndexedMeshBuilder::TessellationSettings;
+
+/// A mesh body's vertices and triangles are placed on all threads in runs of this many.
+constexpr std::size_t grain = 1 << 14;
 
 // The faceter facets the face's whole solid, once for each setting, so that faces facetted one by one still meet
 // without cracks.
@@ -69,20 +78,49 @@ public:
     bool mirrors() const { return m_transform.det() < 0; }
 
     void push(std::uint32_t vertex, IndexedMesh& mesh) const {
-        const float* p = &m_data->positions[3 * vertex];
-        const RkGePoint3d placed = m_transform * RkGePoint3d(p[0], p[1], p[2]);
-        mesh.pushVertex(float(placed.x), float(placed.y), float(placed.z));
-        if (hasNormals() && 3 * vertex + 2 < m_data->normals.size()) {
-            const float* n = &m_data->normals[3 * vertex];
-            RkGeVector3d normal = m_normalTransform * RkGeVector3d(n[0], n[1], n[2]);
-            normal.normalize(RkGeContext::gTol);
-            mesh.pushNormal(float(normal.x), float(normal.y), float(normal.z));
+        float placed[3];
+        place(vertex, placed);
+        mesh.pushVertex(placed[0], placed[1], placed[2]);
+        if (vertex < normalCount()) {
+            placeNormal(vertex, placed);
+            mesh.pushNormal(placed[0], placed[1], placed[2]);
         }
-        if (hasUVs() && 2 * vertex + 1 < m_data->textureCoordinates.size())
+        if (vertex < uvCount())
             mesh.pushUV(m_data->textureCoordinates[2 * vertex], m_data->textureCoordinates[2 * vertex + 1]);
     }
 
+    /// Every vertex, as `push` gives them one by one, placed on all threads.
+    void placeAll(std::vector<float>& positions, std::vector<float>& normals, std::vector<float>& uvs) const {
+        positions.resize(3 * count());
+        normals.resize(3 * normalCount());
+        uvs.assign(m_data->textureCoordinates.begin(),
+                   m_data->textureCoordinates.begin() + std::ptrdiff_t(2 * uvCount()));
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count(), grain), [&](const auto& range) {
+            for (std::size_t vertex = range.begin(); vertex < range.end(); ++vertex) {
+                place(vertex, &positions[3 * vertex]);
+                if (vertex < normalCount())
+                    placeNormal(vertex, &normals[3 * vertex]);
+            }
+        });
+    }
+
 private:
+    // Normals and coordinates beyond the last vertex are ignored; a vertex past the last of them has none.
+    std::size_t normalCount() const { return std::min(count(), m_data->normals.size() / 3); }
+    std::size_t uvCount() const { return std::min(count(), m_data->textureCoordinates.size() / 2); }
+
+    void place(std::size_t vertex, float* placed) const {
+        const float* p = &m_data->positions[3 * vertex];
+        const RkGePoint3d point = m_transform * RkGePoint3d(p[0], p[1], p[2]);
+        placed[0] = float(point.x), placed[1] = float(point.y), placed[2] = float(point.z);
+    }
+    void placeNormal(std::size_t vertex, float* placed) const {
+        const float* n = &m_data->normals[3 * vertex];
+        RkGeVector3d normal = m_normalTransform * RkGeVector3d(n[0], n[1], n[2]);
+        normal.normalize(RkGeContext::gTol);
+        placed[0] = float(normal.x), placed[1] = float(normal.y), placed[2] = float(normal.z);
+    }
+
     Zo::StrongRef<ZaMesh::MREP::FacetVertexData> m_data;
     RkGeMatrix3d m_transform;
     RkGeMatrix3d m_normalTransform;
@@ -129,11 +167,39 @@ std::optional<MeshBodyData> readMeshBody(const ZaMesh::MREP::IMeshBody* body) {
     return MeshBodyData{std::move(vertices), std::move(*triangles)};
 }
 
-void pushTriangle(IndexedMesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, bool mirrors) {
-    if (mirrors)
-        mesh.pushTriangle(a, c, b);
-    else
-        mesh.pushTriangle(a, b, c);
+/// The corners of a triangle in the order that keeps it facing out once placed.
+std::array<std::uint32_t, 3> wound(std::uint32_t a, std::uint32_t b, std::uint32_t c, bool mirrors) {
+    return mirrors ? std::array{a, c, b} : std::array{a, b, c};
+}
+
+/// The whole body's triangles and the face group of each, on all threads. False when a triangle names a vertex that
+/// the body lacks, or groups are given for triangles that it lacks; a triangle given no group is in group 0.
+bool placeTriangles(const ZaMesh::MREP::DataModel::MeshFacetDataContainer& container, const PlacedVertices& vertices,
+                    std::vector<std::uint32_t>& triangles, std::vector<std::uint32_t>& groupIds) {
+    const std::vector<std::uint32_t>& indices = container.triangles;
+    const std::vector<std::uint32_t>& groups = container.faceGroups;
+    const std::size_t count = indices.size() / 3, vertexCount = vertices.count();
+    if (groups.size() > count || std::any_of(indices.begin() + std::ptrdiff_t(3 * count), indices.end(),
+                                             [&](std::uint32_t index) { return index >= vertexCount; }))
+        return false;
+    triangles.resize(3 * count);
+    groupIds.resize(count);
+    const bool mirrors = vertices.mirrors();
+    std::atomic<bool> outside = false;
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, grain), [&](const auto& range) {
+        bool outsideHere = false;
+        for (std::size_t t = range.begin(); t < range.end(); ++t) {
+            const std::uint32_t* corners = &indices[3 * t];
+            outsideHere |= corners[0] >= vertexCount || corners[1] >= vertexCount || corners[2] >= vertexCount;
+            const auto placed = wound(corners[0], corners[1], corners[2], mirrors);
+            std::copy(placed.begin(), placed.end(), &triangles[3 * t]);
+            groupIds[t] = t < groups.size() ? groups[t] : 0;
+        }
+        // Written only on a fault: a store from every run would keep all threads waiting on one cache line.
+        if (outsideHere)
+            outside.store(true, std::memory_order_relaxed);
+    });
+    return !outside.load(std::memory_order_relaxed);
 }
 
 // Hard edges where face groups meet. Any step of the mesh kit that fails leaves the mesh as it was made.
@@ -182,29 +248,23 @@ Zo::StrongRef<IndexedMesh> IndexedMeshBuilder::indexedMeshFromJVNFace(FACE* face
     return mesh;
 }
 
+// Filled on all threads into whole buffers: a mesh body may hold millions of triangles, and the mesh of one that
+// the lattice is cut by is made on opening too. Every triangle has exactly one group in the container, so the
+// group of each is read straight from it.
 Zo::StrongRef<IndexedMesh> IndexedMeshBuilder::indexedMeshFromMeshBody(const ZaMesh::MREP::IMeshBody* body,
                                                                        bool trueNormals) {
-    const std::optional<MeshBodyData> data = readMeshBody(body);
-    if (!data)
+    if (!body)
         return nullptr;
-    const PlacedVertices& vertices = data->vertices;
-    const Triangles& triangles = data->triangles;
-    const std::size_t triangleCount = triangles.indices.size() / 3;
-
+    const PlacedVertices vertices(*body);
+    const ZaMesh::MREP::DataModel::MeshFacetDataContainer* container = body->facetDataContainer();
+    std::vector<std::uint32_t> triangles, groupIds;
+    if (!vertices.count() || !container || !placeTriangles(*container, vertices, triangles, groupIds))
+        return nullptr;
+    std::vector<float> positions, normals, uvs;
+    vertices.placeAll(positions, normals, uvs);
     Zo::StrongRef<IndexedMesh> mesh = IndexedMesh::make();
-    mesh->reserveBuffers(vertices.count(), triangleCount, vertices.hasNormals(), vertices.hasUVs(), false, true);
-    for (std::uint32_t vertex = 0; vertex < vertices.count(); ++vertex)
-        vertices.push(vertex, *mesh);
-    // Triangles that no group lists are in group 0; one listed twice is in the group of higher id.
-    std::vector<std::uint32_t> groupOf(triangleCount, 0);
-    for (const auto& [group, members] : triangles.byFaceGroup)
-        for (const std::uint32_t triangle : members)
-            groupOf[triangle] = group;
-    const std::vector<std::uint32_t>& indices = triangles.indices;
-    for (std::size_t t = 0; t < triangleCount; ++t) {
-        pushTriangle(*mesh, indices[3 * t], indices[3 * t + 1], indices[3 * t + 2], vertices.mirrors());
-        mesh->pushGroupID(groupOf[t]);
-    }
+    mesh->takeIndexedMeshData(std::move(positions), std::move(normals), std::move(uvs), {}, std::move(triangles),
+                              std::move(groupIds));
     return trueNormals ? withTrueNormals(mesh) : mesh;
 }
 
@@ -234,7 +294,8 @@ Zo::StrongRef<IndexedMesh> IndexedMeshBuilder::indexedMeshFromMeshFaceGroup(cons
         const std::uint32_t a = newIndex(triangles.indices[3 * triangle]);
         const std::uint32_t b = newIndex(triangles.indices[3 * triangle + 1]);
         const std::uint32_t c = newIndex(triangles.indices[3 * triangle + 2]);
-        pushTriangle(*mesh, a, b, c, vertices.mirrors());
+        const auto [first, second, third] = wound(a, b, c, vertices.mirrors());
+        mesh->pushTriangle(first, second, third);
         mesh->pushGroupID(0);
     }
     return trueNormals ? withTrueNormals(mesh) : mesh;

@@ -13,8 +13,24 @@ void MeshFacetDataContainer::getTriangleData(
     trianglesByFaceGroup.clear();
     if (!withGroups)
         return;
-    for (std::uint32_t triangle = 0; triangle < faceGroups.size(); ++triangle)
-        trianglesByFaceGroup[faceGroups[triangle]].push_back(triangle);
+    // A group's triangles mostly lie together, so the lists are found once for each run of one group, not for each
+    // triangle; and counted first, so that each is made at its size.
+    const auto forEachRun = [&](auto visit) {
+        for (std::size_t first = 0, end = 0; first < faceGroups.size(); first = end) {
+            for (end = first + 1; end < faceGroups.size() && faceGroups[end] == faceGroups[first];)
+                ++end;
+            visit(faceGroups[first], std::uint32_t(first), std::uint32_t(end));
+        }
+    };
+    std::map<std::uint32_t, std::size_t> sizes;
+    forEachRun([&](std::uint32_t group, std::uint32_t first, std::uint32_t end) { sizes[group] += end - first; });
+    for (const auto& [group, size] : sizes)
+        trianglesByFaceGroup[group].reserve(size);
+    forEachRun([&](std::uint32_t group, std::uint32_t first, std::uint32_t end) {
+        std::vector<std::uint32_t>& list = trianglesByFaceGroup[group];
+        for (std::uint32_t triangle = first; triangle < end; ++triangle)
+            list.push_back(triangle);
+    });
 }
 
 std::optional<std::string> MeshFacetDataContainer::fault() const {

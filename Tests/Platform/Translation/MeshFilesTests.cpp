@@ -276,6 +276,37 @@ TEST_F(MeshFiles, AWriteThatFailsLeavesTheOldFileWholeNothingBesideAndSaysWhy) {
     }
 }
 
+// An STL's facets are made in batches on all threads while earlier batches are written. These end inside the third,
+// and the smaller limit inside the second.
+TEST_F(MeshFiles, AnStlOfManyBatchesHoldsEachFacetInItsPlaceAndALateFailureSaysWhy) {
+    const KLV::MeshData large = strip(150000);
+    std::string error;
+    ASSERT_TRUE(KLV::writeMeshFile(path("large.stl"), large, error)) << error;
+    const std::string bytes = bytesOf(path("large.stl"));
+    ASSERT_EQ(bytes.size(), 84u + 50u * large.triangleCount());
+    std::uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + 80, sizeof count);
+    EXPECT_EQ(count, large.triangleCount());
+    std::size_t misplaced = 0;
+    for (std::size_t t = 0; t < large.triangleCount(); ++t)
+        for (std::size_t k = 0; k < 3; ++k) {
+            float corner[3];
+            std::memcpy(corner, bytes.data() + 84 + 50 * t + 12 * (k + 1), sizeof corner);
+            misplaced += !std::equal(corner, corner + 3, &large.positions[3 * large.triangles[3 * t + k]]);
+        }
+    EXPECT_EQ(misplaced, 0u);
+
+    {
+        const FileSizeLimit limit(4 << 20);
+        ASSERT_TRUE(limit.isSet());
+        EXPECT_FALSE(KLV::writeMeshFile(path("large.stl"), large, error));
+    }
+    EXPECT_NE(error.find(std::string("the file cannot be written: ") + std::strerror(EFBIG)), std::string::npos)
+        << error;
+    EXPECT_EQ(bytesOf(path("large.stl")), bytes) << "the old file is as it was";
+    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"large.stl"}) << "no temporary file is left";
+}
+
 TEST_F(MeshFiles, AWriteIntoAFolderThatIsNotThereOrOverAFolderSaysWhy) {
     std::string error;
     const auto cube = KLV::readMeshFile(write("cube.ply", cubePly()), error);

@@ -269,6 +269,76 @@ TEST_F(MeshBodyMesh, TrueNormalsKeepTheCubesEdgesHard) {
     }
 }
 
+/// A strip of separate triangles, each with normals and texture coordinates of its own, the triangles in runs of
+/// `perGroup` that make groups 7, 8 and so on.
+MeshFacetDataContainer strip(std::uint32_t count, std::uint32_t perGroup) {
+    MeshFacetDataContainer facets;
+    for (std::uint32_t t = 0; t < count; ++t) {
+        const float x = 0.01f * float(t), turn = 0.001f * float(t);
+        facets.positions.insert(facets.positions.end(), {x, 0, 0, x + 1, 0, turn, x, 1, 2 * turn});
+        for (int k = 0; k < 3; ++k) {
+            facets.normals.insert(facets.normals.end(), {std::sin(turn + float(k)), std::cos(turn), 0.5f});
+            facets.textureCoordinates.insert(facets.textureCoordinates.end(), {x, float(k)});
+        }
+        facets.triangles.insert(facets.triangles.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+        facets.faceGroups.push_back(7 + t / perGroup);
+    }
+    return facets;
+}
+
+struct MeshBuffers {
+    std::vector<float> positions, normals, uvs, colors;
+    std::vector<std::uint32_t> triangles, groups;
+};
+
+MeshBuffers buffersOf(IndexedMesh& mesh) {
+    MeshBuffers buffers;
+    mesh.moveIndexedMeshData(&buffers.positions, &buffers.normals, &buffers.uvs, &buffers.colors, &buffers.triangles,
+                             &buffers.groups);
+    return buffers;
+}
+
+template <class T>
+std::vector<T> slice(const std::vector<T>& all, std::size_t first, std::size_t count) {
+    return {all.begin() + std::ptrdiff_t(first), all.begin() + std::ptrdiff_t(first + count)};
+}
+
+// The whole body is placed on all threads, a face group vertex by vertex: each group must be its slice of the whole,
+// element for element. The groups end inside the runs that the threads take, and the sheared mirror checks that
+// both wind and turn the normals alike.
+TEST(IndexedMeshBuilder, AWholeMeshBodyIsItsFaceGroupsOneAfterAnother) {
+    constexpr std::uint32_t triangles = 50000, perGroup = 12345;
+    const auto owner = Zo::CommonData::CommonBaseGroupEntity::make(nullptr);
+    ZaMesh::MREP::MeshBody* body = ZaMesh::MREP::MeshBody::make(*owner, strip(triangles, perGroup));
+    ASSERT_TRUE(body);
+    RkGeMatrix3d transform = RkGeMatrix3d::translation({1, 2, 3}) * RkGeMatrix3d::scaling(-1.5);
+    transform(0, 1) = 0.75;
+    body->setTransform(transform);
+    auto mesh = IndexedMeshBuilder::indexedMeshFromMeshBody(body, false);
+    ASSERT_TRUE(mesh);
+    const MeshBuffers whole = buffersOf(*mesh);
+    ASSERT_EQ(whole.triangles.size(), 3u * triangles);
+    EXPECT_EQ(slice(whole.triangles, 0, 3), (std::vector<std::uint32_t>{0, 2, 1})) << "wound the other way round";
+    EXPECT_TRUE(whole.colors.empty());
+
+    std::uint32_t first = 0;
+    for (std::uint32_t group = 7; first < triangles; ++group, first += perGroup) {
+        SCOPED_TRACE(group);
+        const std::uint32_t count = std::min(perGroup, triangles - first);
+        auto part = IndexedMeshBuilder::indexedMeshFromMeshFaceGroup(body, group, false);
+        ASSERT_TRUE(part);
+        const MeshBuffers alone = buffersOf(*part);
+        EXPECT_EQ(alone.positions, slice(whole.positions, 9 * first, 9 * count));
+        EXPECT_EQ(alone.normals, slice(whole.normals, 9 * first, 9 * count));
+        EXPECT_EQ(alone.uvs, slice(whole.uvs, 6 * first, 6 * count));
+        std::vector<std::uint32_t> renumbered = slice(whole.triangles, 3 * first, 3 * count);
+        for (std::uint32_t& index : renumbered)
+            index -= 3 * first;
+        EXPECT_EQ(alone.triangles, renumbered);
+        EXPECT_EQ(slice(whole.groups, first, count), std::vector<std::uint32_t>(count, group));
+    }
+}
+
 /// A mesh body of another host module, which may not hold itself to what a mesh body of ours guarantees.
 class ForeignMeshBody final : public ZaMesh::MREP::IMeshBody {
 public:

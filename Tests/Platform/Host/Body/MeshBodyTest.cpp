@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 
 namespace Test {
@@ -131,6 +132,22 @@ TEST_F(Assembly, ADesignWhoseMeshIndicesLeaveTheMeshIsRefused) {
     Zo::Status status;
     EXPECT_FALSE(Zo::DesignFile::open(path("altered.vfd"), status));
     EXPECT_THAT(Zo::toUtf8(status.toString()), testing::HasSubstr("triangle index past the last vertex"));
+}
+
+// The groups' lists are counted before they are filled, run by run: groups that come back, and one alone at the end.
+TEST(MeshFacetDataContainer, ListsEachGroupsTrianglesInOrderGroupsAscending) {
+    MeshFacetDataContainer facets;
+    facets.triangles.assign(3 * 7, 0);
+    facets.faceGroups = {5, 5, 2, 5, 9, 2, 2};
+    std::vector<std::uint32_t> indices;
+    std::map<std::uint32_t, std::vector<std::uint32_t>> byGroup{{4, {1}}};
+    facets.getTriangleData(indices, true, byGroup);
+    EXPECT_EQ(indices, facets.triangles);
+    const std::map<std::uint32_t, std::vector<std::uint32_t>> expected{{2, {2, 5, 6}}, {5, {0, 1, 3}}, {9, {4}}};
+    EXPECT_EQ(byGroup, expected);
+
+    facets.getTriangleData(indices, false, byGroup);
+    EXPECT_TRUE(byGroup.empty());
 }
 
 } // namespace
