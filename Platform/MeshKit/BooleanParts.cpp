@@ -12,19 +12,24 @@ namespace HBQ {
 
 CornersAround cornersAround(const MESH& mesh, bool ascending) {
     const std::size_t vertices = mesh.vertex_count(), corners = mesh.triangles.size();
-    std::vector<std::atomic<std::uint32_t>> cursor(vertices + 1);
+    Indices cursor(vertices + 1);
+    const auto at = [&](std::size_t v) { return std::atomic_ref(cursor[v]); };
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, cursor.size(), 1 << 15), [&](const auto& range) {
+        std::fill(cursor.begin() + range.begin(), cursor.begin() + range.end(), 0u);
+    });
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, corners, 1 << 15), [&](const auto& range) {
         for (std::size_t c = range.begin(); c < range.end(); ++c)
-            cursor[mesh.triangles[c] + 1].fetch_add(1, std::memory_order_relaxed);
+            at(mesh.triangles[c] + 1).fetch_add(1, std::memory_order_relaxed);
     });
-    CornersAround around{std::vector<std::uint32_t>(vertices + 1, 0), std::vector<std::uint32_t>(corners)};
+    CornersAround around{Indices(vertices + 1), Indices(corners)};
+    around.first[0] = 0;
     for (std::size_t v = 0; v < vertices; ++v) {
-        around.first[v + 1] = around.first[v] + cursor[v + 1].load(std::memory_order_relaxed);
-        cursor[v].store(around.first[v], std::memory_order_relaxed);
+        around.first[v + 1] = around.first[v] + cursor[v + 1];
+        cursor[v] = around.first[v];
     }
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, corners, 1 << 15), [&](const auto& range) {
         for (std::size_t c = range.begin(); c < range.end(); ++c)
-            around.corners[cursor[mesh.triangles[c]].fetch_add(1, std::memory_order_relaxed)] = std::uint32_t(c);
+            around.corners[at(mesh.triangles[c]).fetch_add(1, std::memory_order_relaxed)] = std::uint32_t(c);
     });
     // The threads filled each vertex's corners in any order.
     if (ascending) {

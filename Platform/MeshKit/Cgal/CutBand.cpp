@@ -52,7 +52,7 @@ K::Triangle_3 triangleOf(const MESH& mesh, std::size_t t) {
 void widenToWholeFans(const MESH& mesh, std::vector<char>& chosen) {
     const CornersAround corners = cornersAround(mesh, true);
     const auto& first = corners.first;
-    std::vector<std::uint32_t> around(corners.corners.size());
+    Indices around(corners.corners.size());
     forEach(around.size(), [&](std::size_t e) { around[e] = corners.corners[e] / 3; });
 
     std::vector<std::uint32_t> pending;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,12 +51,34 @@ struct Canceled {};
 /// manifold when welded by position. Drops vertices that no triangle uses.
 MESH narrowToFloat(RawMesh raw);
 
+/// Indices that are made and then filled on all threads. Unlike a vector's, they are not zeroed first, so that the
+/// pages of tens of megabytes are first touched by the threads that fill them rather than by the one that makes them.
+class Indices {
+public:
+    Indices() = default;
+    explicit Indices(std::size_t size) : m_data(std::make_unique_for_overwrite<std::uint32_t[]>(size)), m_size(size) {}
+
+    std::size_t size() const { return m_size; }
+    std::uint32_t* data() { return m_data.get(); }
+    const std::uint32_t* data() const { return m_data.get(); }
+    std::uint32_t& operator[](std::size_t i) { return m_data[i]; }
+    std::uint32_t operator[](std::size_t i) const { return m_data[i]; }
+    std::uint32_t* begin() { return data(); }
+    std::uint32_t* end() { return data() + m_size; }
+    const std::uint32_t* begin() const { return data(); }
+    const std::uint32_t* end() const { return data() + m_size; }
+
+private:
+    std::unique_ptr<std::uint32_t[]> m_data;
+    std::size_t m_size = 0;
+};
+
 /// For each vertex, the corners of the triangles around it, as 3 * triangle + corner: `corners` from `first[v]` to
 /// `first[v + 1]`, ascending where asked, else in an order that depends on the threads. Built on all threads; every
 /// vertex index of the mesh must be in range.
 struct CornersAround {
-    std::vector<std::uint32_t> first;
-    std::vector<std::uint32_t> corners;
+    Indices first;
+    Indices corners;
 };
 CornersAround cornersAround(const MESH& mesh, bool ascending);
 
@@ -74,7 +97,7 @@ public:
 
 private:
     CornersAround m_around;
-    std::vector<std::uint32_t> m_targets;
+    Indices m_targets;
 };
 
 /// Whether `found` holds at any vertex, asked on all threads.
