@@ -29,7 +29,7 @@ std::uint64_t spreadBits(std::uint64_t value) {
     return value;
 }
 
-double segmentDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b) {
+double squaredSegmentDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b) {
     const Vec3d edge = b - a;
     const double along = dot(p - a, edge);
     const double squaredLength = dot(edge, edge);
@@ -38,7 +38,8 @@ double segmentDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b) {
         const double ratio = along / squaredLength;
         nearest = ratio >= 1 ? b : a + edge * ratio;
     }
-    return length(p - nearest);
+    const Vec3d offset = p - nearest;
+    return dot(offset, offset);
 }
 
 } // namespace
@@ -74,9 +75,11 @@ double pointTriangleDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b, con
     const double u = 1 - s - t;                         // weight of c
     if (s >= 0 && t >= 0 && u >= 0)
         return length(p - (a * s + b * t + c * u));
+    // The root of the least square is the least root, to the bit: one root where there were two.
     if (s > 0)
-        return std::min(segmentDistance(p, a, b), segmentDistance(p, a, c));
-    return std::min(t > 0 ? segmentDistance(p, a, b) : segmentDistance(p, a, c), segmentDistance(p, b, c));
+        return std::sqrt(std::min(squaredSegmentDistance(p, a, b), squaredSegmentDistance(p, a, c)));
+    return std::sqrt(std::min(t > 0 ? squaredSegmentDistance(p, a, b) : squaredSegmentDistance(p, a, c),
+                              squaredSegmentDistance(p, b, c)));
 }
 
 Tree::BVH(std::span<const double> vertices, std::span<const std::uint32_t> triangles)
