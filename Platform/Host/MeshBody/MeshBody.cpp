@@ -1,17 +1,15 @@
 #include "Platform/Host/MeshBody/MeshBody.h"
 
+#include "Platform/Host/Base/ParallelAllOf.h"
 #include "Platform/Host/Base/Uuid.h"
 #include "Platform/Host/CommonData/CommonBaseGroupEntity.h"
 #include "Platform/Host/DataModel/EntityChange.h"
 
-#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
-#include <tbb/parallel_reduce.h>
 #include <tbb/parallel_sort.h>
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <numeric>
 #include <span>
 #include <utility>
@@ -95,29 +93,17 @@ std::vector<Edge> sortedEdges(const MeshFacetDataContainer& facets) {
     return edges;
 }
 
-/// Whether `holds` holds for every index below `count`; found on many threads.
-template <class Test>
-bool allOf(std::size_t count, Test holds) {
-    return tbb::parallel_reduce(
-        tbb::blocked_range<std::size_t>(0, count, 1 << 14), true,
-        [&](const tbb::blocked_range<std::size_t>& range, bool all) {
-            for (std::size_t i = range.begin(); all && i < range.end(); ++i)
-                all = holds(i);
-            return all;
-        },
-        std::logical_and<>());
-}
-
 /// Closed: every edge is used exactly twice, whichever way it is run, and there is at least one. Oriented: every edge
 /// is run once in each direction that it is run at all.
 DataModel::StoredFacets::Shape shapeOf(const MeshFacetDataContainer& facets) {
     const std::vector<Edge> edges = sortedEdges(facets);
     const auto sameEnds = [&](std::size_t a, std::size_t b) { return edges[a].ends == edges[b].ends; };
     // Sorted, an edge used twice is a run of two: each of its uses has exactly one neighbour with the same ends.
-    const bool closed = !edges.empty() && allOf(edges.size(), [&](std::size_t i) {
+    const bool closed = !edges.empty() && Zo::parallelAllOf(edges.size(), [&](std::size_t i) {
         return (i > 0 && sameEnds(i - 1, i)) + (i + 1 < edges.size() && sameEnds(i, i + 1)) == 1;
     });
-    const bool oriented = allOf(edges.size(), [&](std::size_t i) { return i == 0 || edges[i - 1] != edges[i]; });
+    const bool oriented =
+        Zo::parallelAllOf(edges.size(), [&](std::size_t i) { return i == 0 || edges[i - 1] != edges[i]; });
     return {closed, oriented};
 }
 
