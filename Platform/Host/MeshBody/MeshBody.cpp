@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <numeric>
 #include <span>
 #include <utility>
@@ -65,45 +66,73 @@ std::vector<std::uint32_t> weldedVertices(const MeshFacetDataContainer& facets) 
     return welded;
 }
 
-/// An edge of a welded triangle: its ends, lower first, and whether the triangle runs it from the higher end.
-struct Edge {
-    std::uint64_t ends;
-    bool reversed;
-    auto operator<=>(const Edge&) const = default;
-};
-// Marks the edges of a triangle that welding collapses: they sort last, since no edge joins a vertex to itself.
-constexpr Edge kCollapsed{~std::uint64_t(0), true};
-
-/// The edges of the welded triangles, sorted. Triangles that welding collapses are left out.
-std::vector<Edge> sortedEdges(const MeshFacetDataContainer& facets) {
-    const std::vector<std::uint32_t> welded = weldedVertices(facets);
-    std::vector<Edge> edges(facets.triangles.size());
-    tbb::parallel_for(std::size_t(0), facets.triangleCount(), [&](std::size_t t) {
-        const std::array corners{welded[facets.triangles[3 * t]], welded[facets.triangles[3 * t + 1]],
-                                 welded[facets.triangles[3 * t + 2]]};
-        const bool collapsed = corners[0] == corners[1] || corners[1] == corners[2] || corners[2] == corners[0];
-        for (int corner = 0; corner < 3; ++corner) {
-            const std::uint64_t from = corners[corner], to = corners[(corner + 1) % 3];
-            edges[3 * t + corner] =
-                collapsed ? kCollapsed : Edge{std::min(from, to) << 32 | std::max(from, to), from > to};
+/// The edges of the welded triangles, sorted: grouped by their lower end, and in each group by the far end and then
+/// by whether the triangle runs the edge from the far end. Triangles that welding collapses are left out.
+class SortedEdges {
+public:
+    explicit SortedEdges(const MeshFacetDataContainer& facets) {
+        const std::vector<std::uint32_t> welded = weldedVertices(facets);
+        const std::size_t triangles = facets.triangleCount();
+        const auto forEachEdge = [&](auto visit) {
+            tbb::parallel_for(std::size_t(0), triangles, [&](std::size_t t) {
+                const std::array corners{welded[facets.triangles[3 * t]], welded[facets.triangles[3 * t + 1]],
+                                         welded[facets.triangles[3 * t + 2]]};
+                if (corners[0] == corners[1] || corners[1] == corners[2] || corners[2] == corners[0])
+                    return;
+                for (int corner = 0; corner < 3; ++corner) {
+                    const std::uint32_t from = corners[corner], to = corners[(corner + 1) % 3];
+                    visit(std::min(from, to), std::uint64_t(std::max(from, to)) << 1 | (from > to));
+                }
+            });
+        };
+        // A counting sort by the lower end, whose groups are small enough to sort each on its own.
+        std::vector<std::atomic<std::size_t>> cursor(welded.size() + 1);
+        forEachEdge([&](std::uint32_t low, std::uint64_t) { cursor[low + 1].fetch_add(1, std::memory_order_relaxed); });
+        m_start.resize(cursor.size());
+        for (std::size_t low = 1; low < cursor.size(); ++low) {
+            m_start[low] = m_start[low - 1] + cursor[low].load(std::memory_order_relaxed);
+            cursor[low].store(m_start[low - 1], std::memory_order_relaxed);
         }
-    });
-    tbb::parallel_sort(edges.begin(), edges.end());
-    edges.erase(std::ranges::lower_bound(edges, kCollapsed), edges.end());
-    return edges;
-}
+        m_edges.resize(m_start.back());
+        forEachEdge([&](std::uint32_t low, std::uint64_t edge) {
+            m_edges[cursor[low + 1].fetch_add(1, std::memory_order_relaxed)] = edge;
+        });
+        tbb::parallel_for(std::size_t(0), welded.size(),
+                          [&](std::size_t low) { std::sort(group(low).begin(), group(low).end()); });
+    }
+
+    std::size_t groupCount() const { return m_start.size() - 1; }
+    bool empty() const { return m_edges.empty(); }
+    /// The edges whose lower end is `low`: each its far end shifted up by one, over whether it is run from there.
+    std::span<std::uint64_t> group(std::size_t low) {
+        return std::span(m_edges).subspan(m_start[low], m_start[low + 1] - m_start[low]);
+    }
+    std::span<const std::uint64_t> group(std::size_t low) const {
+        return std::span(m_edges).subspan(m_start[low], m_start[low + 1] - m_start[low]);
+    }
+
+private:
+    std::vector<std::size_t> m_start;
+    std::vector<std::uint64_t> m_edges;
+};
 
 /// Closed: every edge is used exactly twice, whichever way it is run, and there is at least one. Oriented: every edge
 /// is run once in each direction that it is run at all.
 DataModel::StoredFacets::Shape shapeOf(const MeshFacetDataContainer& facets) {
-    const std::vector<Edge> edges = sortedEdges(facets);
-    const auto sameEnds = [&](std::size_t a, std::size_t b) { return edges[a].ends == edges[b].ends; };
-    // Sorted, an edge used twice is a run of two: each of its uses has exactly one neighbour with the same ends.
-    const bool closed = !edges.empty() && Zo::parallelAllOf(edges.size(), [&](std::size_t i) {
-        return (i > 0 && sameEnds(i - 1, i)) + (i + 1 < edges.size() && sameEnds(i, i + 1)) == 1;
+    const SortedEdges edges(facets);
+    // Sorted, the uses of one edge are a run with one far end: an edge used twice is a run of two.
+    const bool closed = !edges.empty() && Zo::parallelAllOf(edges.groupCount(), [&](std::size_t low) {
+        const auto group = edges.group(low);
+        for (std::size_t first = 0; first < group.size(); first += 2)
+            if (first + 1 == group.size() || group[first] >> 1 != group[first + 1] >> 1 ||
+                (first + 2 < group.size() && group[first + 2] >> 1 == group[first] >> 1))
+                return false;
+        return true;
     });
-    const bool oriented =
-        Zo::parallelAllOf(edges.size(), [&](std::size_t i) { return i == 0 || edges[i - 1] != edges[i]; });
+    const bool oriented = Zo::parallelAllOf(edges.groupCount(), [&](std::size_t low) {
+        const auto group = edges.group(low);
+        return std::adjacent_find(group.begin(), group.end()) == group.end();
+    });
     return {closed, oriented};
 }
 
