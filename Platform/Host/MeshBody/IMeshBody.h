@@ -15,7 +15,8 @@ namespace DataModel {
 class MeshFacetDataContainer;
 }
 
-/// The vertices of a mesh body, a copy that its reader keeps as long as it likes.
+/// The vertices of a mesh body, which its reader may keep as long as it likes. One is shared by every reader of the
+/// same triangles: it is read, never changed.
 struct FacetVertexData : Zo::RefCounted {
     std::vector<float> positions;          ///< x, y, z
     std::vector<float> normals;            ///< x, y, z, or empty

@@ -6,6 +6,7 @@
 #include "Platform/Host/DataModel/Managed/ManagedEntity.h"
 #include "Platform/Host/MeshBody/IMeshBody.h"
 #include "Platform/Host/MeshBody/MeshFacetDataContainer.h"
+#include "Platform/Host/MeshBody/StoredFacets.h"
 #include "Platform/Host/Scene/IBodyBaseNodeSource.h"
 #include "Platform/Host/Types/GeometryMembers.h"
 #include "Platform/Host/Types/IGeometryTypeSource.h"
@@ -36,12 +37,12 @@ public:
     /// Replaces the triangles, as an undoable change; false, and nothing changed, for facets that are not a mesh.
     /// Face groups that the body had keep their uuids, and new ones get new uuids.
     bool setFacets(DataModel::MeshFacetDataContainer facets);
-    const DataModel::MeshFacetDataContainer& facets() const { return m_facets; }
+    const DataModel::MeshFacetDataContainer& facets() const { return m_facets.facets(); }
     void setTransform(const RkGeMatrix3d& transform);
 
     RkGeMatrix3d transform() const override { return m_transform; }
     Zo::StrongRef<FacetVertexData> facetVertexData() const override;
-    const DataModel::MeshFacetDataContainer* facetDataContainer() const override { return &m_facets; }
+    const DataModel::MeshFacetDataContainer* facetDataContainer() const override { return &m_facets.facets(); }
     std::uint64_t geometryHash() const override;
     std::uint64_t faceGroupHash(std::uint64_t faceGroupId) const override;
     std::string faceGroupUuid(std::uint64_t faceGroupId) const override;
@@ -77,7 +78,7 @@ private:
     std::shared_ptr<const Zo::Scene::Devices::SimpleMesh> bodyDisplayMesh() const override;
     void nameNewFaceGroups();
 
-    DataModel::MeshFacetDataContainer m_facets;
+    DataModel::StoredFacets m_facets;
     std::map<std::uint32_t, std::string> m_faceGroupUuids;
     RkGeMatrix3d m_transform;
     std::wstring m_name;

@@ -1,5 +1,7 @@
 #include "Platform/Host/MeshBody/MeshFacetDataContainer.h"
 
+#include "Platform/Host/Base/ParallelAllOf.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -42,9 +44,9 @@ std::optional<std::string> MeshFacetDataContainer::fault() const {
         return "normals, texture coordinates or colours that are not one for each vertex";
     if (faceGroups.size() != triangleCount())
         return "face groups that are not one for each triangle";
-    if (std::ranges::any_of(triangles, [&](std::uint32_t index) { return index >= vertices; }))
+    if (!Zo::parallelAllOf(triangles.size(), [&](std::size_t corner) { return triangles[corner] < vertices; }))
         return "a triangle index past the last vertex";
-    if (!std::ranges::all_of(positions, [](float coordinate) { return std::isfinite(coordinate); }))
+    if (!Zo::parallelAllOf(positions.size(), [&](std::size_t at) { return std::isfinite(positions[at]); }))
         return "a vertex position that is not finite";
     return std::nullopt;
 }

@@ -4,8 +4,11 @@
 #include "Tests/Support/MeshCheck.h"
 
 #include <gmock/gmock.h>
+#include <tbb/global_control.h>
 
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 
 namespace Test {
@@ -15,6 +18,29 @@ using ZaMesh::MREP::DataModel::MeshFacetDataContainer;
 
 Testing::MeshView meshViewOf(const MeshFacetDataContainer& facets) {
     return {facets.positions, facets.triangles};
+}
+
+/// A sphere of strips between circles of latitude, as a grid of vertices: the seam and the poles repeat positions,
+/// some as -0 where others are 0, and the triangles at the poles collapse once the grid is welded.
+MeshFacetDataContainer sphereFacets(float radius, std::uint32_t around, std::uint32_t across) {
+    MeshFacetDataContainer facets;
+    for (std::uint32_t j = 0; j <= across; ++j)
+        for (std::uint32_t i = 0; i <= around; ++i) {
+            const double u = 2 * std::numbers::pi * (i % around) / around, v = std::numbers::pi * j / across;
+            const double ring = j == across ? 0 : std::sin(v);
+            facets.positions.insert(facets.positions.end(),
+                                    {float(radius * ring * std::cos(u)), float(radius * ring * std::sin(u)),
+                                     float(radius * (j == across ? -1 : std::cos(v)))});
+        }
+    const auto at = [&](std::uint32_t i, std::uint32_t j) { return j * (around + 1) + i; };
+    for (std::uint32_t j = 0; j < across; ++j)
+        for (std::uint32_t i = 0; i < around; ++i) {
+            // Counterclockwise seen from outside: down the meridian, then along the circle.
+            facets.triangles.insert(facets.triangles.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+            facets.triangles.insert(facets.triangles.end(), {at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+            facets.faceGroups.insert(facets.faceGroups.end(), {j % 4, j % 4});
+        }
+    return facets;
 }
 
 TEST_F(Assembly, AMeshBodyKeepsItsTrianglesGroupsUuidsColoursAndPlacementAcrossSaveAndOpen) {
@@ -114,6 +140,128 @@ TEST_F(Assembly, FacetsThatAreNotAMeshAreRefusedAndChangesOfTheMeshAreUndone) {
     EXPECT_EQ(design.meshBody->facets(), before);
     ASSERT_TRUE(asset().history().redo());
     EXPECT_NEAR(design.meshBody->volume(), 729, 1e-9);
+}
+
+TEST_F(Assembly, AMeshBodyIsClosedAndOrientedByItsTrianglesWeldedAtEqualPositions) {
+    const auto cube = [](auto change) {
+        MeshFacetDataContainer facets = cubeFacets(3);
+        change(facets);
+        return facets;
+    };
+    const auto addTriangle = [](MeshFacetDataContainer& f, std::initializer_list<float> corners) {
+        const auto first = std::uint32_t(f.vertexCount());
+        f.positions.insert(f.positions.end(), corners);
+        f.triangles.insert(f.triangles.end(), {first, first + 1, first + 2});
+        f.faceGroups.push_back(0);
+    };
+    struct Case {
+        const char* name;
+        MeshFacetDataContainer facets;
+        bool closed, oriented;
+    };
+    const Case cases[] = {
+        {"a sphere, welded at its seam and its poles", sphereFacets(5, 16, 8), true, true},
+        {"a triangle that welding collapses, added", cube([&](auto& f) {
+             addTriangle(f, {0, 0, 0, 3, 3, 3, 0, 0, 0});
+         }),
+         true, true},
+        {"-0 where the cube has 0", cube([](auto& f) {
+             for (float& coordinate : f.positions)
+                 if (coordinate == 0 && &coordinate - f.positions.data() >= 12)
+                     coordinate = -0.0f;
+         }),
+         true, true},
+        {"a corner moved by the least float", cube([](auto& f) { f.positions[0] = std::nextafter(0.0f, 1.0f); }), false,
+         true},
+        {"a triangle twice", cube([](auto& f) {
+             f.triangles.insert(f.triangles.end(), {f.triangles[0], f.triangles[1], f.triangles[2]});
+             f.faceGroups.push_back(0);
+         }),
+         false, false},
+        {"a triangle twice, once turned", cube([](auto& f) {
+             f.triangles.insert(f.triangles.end(), {f.triangles[1], f.triangles[0], f.triangles[2]});
+             f.faceGroups.push_back(0);
+         }),
+         false, false},
+        {"nothing", {}, false, true},
+        {"only a collapsed triangle", cube([&](auto& f) {
+             f = {};
+             addTriangle(f, {0, 0, 0, 1, 2, 3, 1, 2, 3});
+         }),
+         false, true},
+    };
+    const View design = view();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(design.meshBody->setFacets(c.facets));
+        EXPECT_EQ(design.meshBody->isClosed(), c.closed);
+        EXPECT_EQ(design.meshBody->isOriented(), c.oriented);
+    }
+}
+
+TEST_F(Assembly, AMeshBodyFindsTheSameVolumeOnOneThreadAsOnMany) {
+    const View design = view();
+    const MeshFacetDataContainer sphere = sphereFacets(10, 256, 128);
+    ASSERT_GT(sphere.triangleCount(), 60000u) << "enough triangles to be shared among threads";
+    std::vector<double> volumes;
+    for (const int threads : {1, 3, 16}) {
+        const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+        // New triangles each time, so that nothing found on other threads is kept.
+        ASSERT_TRUE(design.meshBody->setFacets(sphere));
+        volumes.push_back(design.meshBody->volume());
+    }
+    EXPECT_EQ(volumes[1], volumes[0]);
+    EXPECT_EQ(volumes[2], volumes[0]);
+    EXPECT_NEAR(volumes[0], 4 * std::numbers::pi * 1000 / 3, 4.0);
+}
+
+TEST_F(Assembly, UndoAndRedoOfNewTrianglesBringBackTheTrianglesAndWhatIsFoundFromThem) {
+    const View design = view();
+    ZaMesh::MREP::MeshBody& body = *design.meshBody;
+    struct State {
+        MeshFacetDataContainer facets;
+        bool closed;
+        double volume;
+        std::uint64_t hash = 0;
+    };
+    MeshFacetDataContainer open = cubeFacets(5);
+    open.triangles.resize(open.triangles.size() - 3), open.faceGroups.pop_back();
+    State states[] = {{body.facets(), true, 64}, {open, false, NAN}, {sphereFacets(2, 32, 16), true, NAN}};
+    states[0].hash = body.geometryHash();
+    for (State* state : {&states[1], &states[2]}) {
+        undoStep([&] { ASSERT_TRUE(body.setFacets(state->facets)); });
+        state->hash = body.geometryHash();
+        if (std::isnan(state->volume))
+            state->volume = body.volume();
+    }
+    const MeshFacetDataContainer* kept = body.facetDataContainer();
+    const std::size_t steps = asset().history().undoCount();
+    undoStep([&] { ASSERT_TRUE(body.setFacets(states[2].facets)); });
+    EXPECT_EQ(asset().history().undoCount(), steps) << "equal triangles are no change";
+
+    const auto expectState = [&](const State& state) {
+        EXPECT_EQ(body.facets(), state.facets);
+        EXPECT_EQ(body.isClosed(), state.closed);
+        EXPECT_EQ(body.volume(), state.volume);
+        EXPECT_EQ(body.geometryHash(), state.hash);
+        EXPECT_EQ(body.facetVertexData()->positions, state.facets.positions);
+    };
+    for (const int at : {1, 0}) {
+        SCOPED_TRACE(at);
+        ASSERT_TRUE(asset().history().undo());
+        expectState(states[at]);
+    }
+    for (const int at : {1, 2}) {
+        SCOPED_TRACE(at);
+        ASSERT_TRUE(asset().history().redo());
+        expectState(states[at]);
+    }
+    EXPECT_EQ(body.facetDataContainer(), kept) << "redo brings back the very triangles, not a copy";
+    EXPECT_NE(states[0].hash, states[1].hash);
+
+    auto opened = reopen();
+    EXPECT_EQ(viewOf(*opened).meshBody->facets(), states[2].facets);
+    EXPECT_EQ(viewOf(*opened).meshBody->geometryHash(), states[2].hash);
 }
 
 TEST_F(Assembly, ADesignWhoseMeshIndicesLeaveTheMeshIsRefused) {
