@@ -1,6 +1,10 @@
 #include "Platform/MeshKit/MESH.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 #include <span>
@@ -136,9 +140,18 @@ std::vector<std::array<float, 3>> MESH::vertex_normals() const {
 }
 
 void MESH::drop_unused_vertices() {
+    // Marked on all threads, and nothing moved when every vertex is used, as after a cut nearly always.
+    std::vector<std::uint8_t> used(vertex_count(), 0);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, triangles.size(), 1 << 15), [&](const auto& range) {
+        for (std::size_t corner = range.begin(); corner < range.end(); ++corner)
+            std::atomic_ref(used[triangles[corner]]).store(1, std::memory_order_relaxed); // each writes the same
+    });
+    if (std::find(used.begin(), used.end(), 0) == used.end())
+        return;
     std::vector<std::uint32_t> renumbered(vertex_count(), UINT32_MAX);
-    for (const auto v : triangles)
-        renumbered[v] = 0;
+    for (std::uint32_t v = 0; v < renumbered.size(); ++v)
+        if (used[v])
+            renumbered[v] = 0;
     std::uint32_t next = 0;
     for (std::uint32_t v = 0; v < renumbered.size(); ++v) {
         if (renumbered[v] == UINT32_MAX)
@@ -152,8 +165,10 @@ void MESH::drop_unused_vertices() {
     positions.resize(3 * next);
     if (has_colors())
         colors.resize(4 * next);
-    for (auto& v : triangles)
-        v = renumbered[v];
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, triangles.size(), 1 << 15), [&](const auto& range) {
+        for (std::size_t corner = range.begin(); corner < range.end(); ++corner)
+            triangles[corner] = renumbered[triangles[corner]];
+    });
 }
 
 } // namespace HBQ

@@ -131,24 +131,30 @@ void dropCollapsed(MESH& mesh) {
         }
     };
     std::vector<Entry> entries(mesh.get_triangle_count());
-    std::vector<bool> gone(mesh.get_triangle_count(), false);
     std::vector<char> repeated(mesh.get_triangle_count(), 0);
+    std::atomic<bool> anyRepeated = false;
     forEach(entries.size(), [&](std::size_t t) {
         auto c = mesh.triangle(t);
         repeated[t] = c[0] == c[1] || c[1] == c[2] || c[2] == c[0];
+        if (repeated[t]) // written only when found: a write for every triangle would keep the threads waiting
+            anyRepeated.store(true, std::memory_order_relaxed);
         std::ranges::sort(c);
         entries[t] = {c, std::uint32_t(t)};
     });
-    for (std::size_t t = 0; t < repeated.size(); ++t)
-        gone[t] = repeated[t];
-    std::erase_if(entries, [&](const Entry& entry) { return repeated[entry.triangle] != 0; });
+    // Nearly always, nothing collapses: the passes on one thread are then spared.
+    if (anyRepeated)
+        std::erase_if(entries, [&](const Entry& entry) { return repeated[entry.triangle] != 0; });
     tbb::parallel_sort(entries.begin(), entries.end());
+    std::vector<std::size_t> pairs;
     // Within a run of equal vertex sets, triangles go in pairs.
     for (std::size_t i = 0; i + 1 < entries.size(); ++i)
-        if (entries[i].vertices == entries[i + 1].vertices) {
-            gone[entries[i].triangle] = gone[entries[i + 1].triangle] = true;
-            ++i;
-        }
+        if (entries[i].vertices == entries[i + 1].vertices)
+            pairs.push_back(i++);
+    if (!anyRepeated && pairs.empty())
+        return;
+    std::vector<bool> gone(repeated.begin(), repeated.end());
+    for (const std::size_t i : pairs)
+        gone[entries[i].triangle] = gone[entries[i + 1].triangle] = true;
     eraseTriangles(mesh, gone);
 }
 
