@@ -183,7 +183,10 @@ bool MeshBody::setFacets(MeshFacetDataContainer facets) {
     if (facets.fault())
         return false;
     Zo::EntityChange change(this, Zo::DataChange::eGeometry);
-    m_facets = DataModel::StoredFacets(std::move(facets));
+    // Equal triangles keep the shared ones, and what was worked out from them: undo then finds them unchanged by
+    // identity, not by comparing them again at every later step.
+    if (!(facets == m_facets.facets()))
+        m_facets = DataModel::StoredFacets(std::move(facets));
     nameNewFaceGroups();
     return true;
 }

@@ -206,7 +206,8 @@ TEST_F(Assembly, AMeshBodyFindsTheSameVolumeOnOneThreadAsOnMany) {
     std::vector<double> volumes;
     for (const int threads : {1, 3, 16}) {
         const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
-        // New triangles each time, so that nothing found on other threads is kept.
+        // New triangles each time, so that nothing found on other threads is kept: equal ones would keep it.
+        ASSERT_TRUE(design.meshBody->setFacets(cubeFacets(1)));
         ASSERT_TRUE(design.meshBody->setFacets(sphere));
         volumes.push_back(design.meshBody->volume());
     }
@@ -238,6 +239,7 @@ TEST_F(Assembly, UndoAndRedoOfNewTrianglesBringBackTheTrianglesAndWhatIsFoundFro
     const std::size_t steps = asset().history().undoCount();
     undoStep([&] { ASSERT_TRUE(body.setFacets(states[2].facets)); });
     EXPECT_EQ(asset().history().undoCount(), steps) << "equal triangles are no change";
+    EXPECT_EQ(body.facetDataContainer(), kept) << "equal triangles keep the shared ones";
 
     const auto expectState = [&](const State& state) {
         EXPECT_EQ(body.facets(), state.facets);
