@@ -6,12 +6,16 @@
 #include <CGAL/AABB_traits.h>
 #include <CGAL/AABB_tree.h>
 #include <CGAL/AABB_triangle_primitive.h>
+#include <CGAL/box_intersection_d.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
+#include <tbb/task_group.h>
 
 #include <atomic>
+#include <functional>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <unordered_set>
@@ -122,6 +126,49 @@ std::vector<std::uint32_t> band(const MESH& mesh, const Triangles& others, PROGR
         if (touches[t])
             list.push_back(std::uint32_t(t));
     return list;
+}
+
+/// Triangles of the band that one corefinement can take apart from the rest: of each side, in the band's order.
+struct Cluster {
+    std::vector<std::uint32_t> triangles[2];
+};
+
+/// The band in clusters: triangles whose closed boxes meet, of either side, are of one cluster, so that no triangle
+/// can meet or cross one of another, and each cluster corefines as it would with the others. The clusters come in the
+/// order of their first triangles.
+std::vector<Cluster> clustersOf(const MESH* const operands[2], const std::vector<std::uint32_t> bands[2]) {
+    using Box = CGAL::Box_intersection_d::Box_with_info_d<double, 3, std::uint32_t>;
+    const std::size_t firstCount = bands[0].size(), count = firstCount + bands[1].size();
+    std::vector<Box> boxes;
+    boxes.reserve(count);
+    for (int side = 0; side < 2; ++side)
+        for (const auto t : bands[side])
+            boxes.emplace_back(triangleOf(*operands[side], t).bbox(), std::uint32_t(boxes.size()));
+    // Each root is linked below a smaller one, so that a cluster is named by its first triangle.
+    std::vector<std::uint32_t> parent(count);
+    std::iota(parent.begin(), parent.end(), 0u);
+    const auto find = [&](std::uint32_t v) {
+        while (parent[v] != v)
+            v = parent[v] = parent[parent[v]];
+        return v;
+    };
+    CGAL::box_self_intersection_d(boxes.begin(), boxes.end(), [&](const Box& a, const Box& b) {
+        const std::uint32_t x = find(a.info()), y = find(b.info());
+        if (x != y)
+            parent[std::max(x, y)] = std::min(x, y);
+    });
+    std::vector<Cluster> clusters;
+    std::vector<std::uint32_t> clusterOf(count, UINT32_MAX);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t& cluster = clusterOf[find(i)];
+        if (cluster == UINT32_MAX) {
+            cluster = std::uint32_t(clusters.size());
+            clusters.emplace_back();
+        }
+        const int side = i < firstCount ? 0 : 1;
+        clusters[cluster].triangles[side].push_back(bands[side][side ? i - firstCount : i]);
+    }
+    return clusters;
 }
 
 /// The components of the vertices off the cut, joined by the edges of the faces between two of them, each named by
@@ -283,6 +330,7 @@ public:
 
 private:
     OUTCOME cut();
+    OUTCOME cutInClusters(const std::vector<Cluster>& clusters);
     /// Asks the host whether to stop, at the share of the work reached: between the steps of the later stages, each
     /// of which takes a second or more on millions of faces.
     void listen(double reached) const {
@@ -389,9 +437,13 @@ OUTCOME BandBoolean::cut() {
             if (CGAL::collinear(point(operand, c[0]), point(operand, c[1]), point(operand, c[2])))
                 return {OUTCOME::invalidInput, "An operand has a triangle without area where the operands meet."};
         }
-        if (!m_parts[side].build(operand, m_bands[side]))
-            return {OUTCOME::invalidInput, "An operand has an edge with more than two triangles."};
     }
+    // The library corefines on one thread: a band that falls apart is cut a cluster on each thread.
+    if (const std::vector<Cluster> clusters = clustersOf(m_operands, m_bands); clusters.size() > 1)
+        return cutInClusters(clusters);
+    for (int side = 0; side < 2; ++side)
+        if (!m_parts[side].build(*m_operands[side], m_bands[side]))
+            return {OUTCOME::invalidInput, "An operand has an edge with more than two triangles."};
     m_clock.lap("copy the band to exact meshes");
     m_state.progress = m_progress;
     m_state.reached = 0.3;
@@ -406,6 +458,101 @@ OUTCOME BandBoolean::cut() {
         return {OUTCOME::selfIntersecting, "The operands intersect themselves where they meet."};
     } catch (const std::exception& failure) {
         return {OUTCOME::algorithmFailed, std::string("The corefinement of the band failed: ") + failure.what()};
+    }
+    return {};
+}
+
+// Each cluster is corefined with a state of its own: the largest on this thread, which alone asks the monitor, and the
+// others as tasks beside it. The clusters' exact meshes are then joined into one for each side, their cut points
+// numbered apart, so that what follows sees one corefined band, as it would have been but for the order of its
+// elements, which the numbering and the collection of faces do not depend on.
+OUTCOME BandBoolean::cutInClusters(const std::vector<Cluster>& clusters) {
+    struct Cut {
+        ExactPart parts[2];
+        CutVisitor::State state;
+        std::optional<OUTCOME> failure;
+        bool stopped = false;
+    };
+    std::vector<Cut> cuts(clusters.size());
+    std::atomic<bool> unbuilt = false;
+    tbb::parallel_for(std::size_t(0), clusters.size(), [&](std::size_t k) {
+        for (int side = 0; side < 2; ++side)
+            if (!cuts[k].parts[side].build(*m_operands[side], clusters[k].triangles[side]))
+                unbuilt.store(true, std::memory_order_relaxed);
+    });
+    if (unbuilt)
+        return {OUTCOME::invalidInput, "An operand has an edge with more than two triangles."};
+    m_clock.lap("copy the band to exact meshes");
+
+    std::atomic<bool> stopping = false;
+    const auto corefine = [&](std::size_t k) {
+        Cut& cut = cuts[k];
+        cut.state.progress = m_progress;
+        cut.state.reached = 0.3;
+        cut.state.stopping = &stopping;
+        cut.state.origins = {{&cut.parts[0].mesh, cut.parts[0].origin}, {&cut.parts[1].mesh, cut.parts[1].origin}};
+        try {
+            PMP::corefine(cut.parts[0].mesh, cut.parts[1].mesh,
+                          params::visitor(CutVisitor(cut.state))
+                              .edge_is_constrained_map(cut.parts[0].onCut)
+                              .throw_on_self_intersection(true),
+                          params::edge_is_constrained_map(cut.parts[1].onCut));
+            return;
+        } catch (const Canceled&) {
+            cut.stopped = true;
+            return;
+        } catch (const PMP::Corefinement::Self_intersection_exception&) {
+            cut.failure = {OUTCOME::selfIntersecting, "The operands intersect themselves where they meet."};
+        } catch (const std::exception& failure) {
+            cut.failure = {OUTCOME::algorithmFailed,
+                           std::string("The corefinement of the band failed: ") + failure.what()};
+        }
+        stopping.store(true, std::memory_order_relaxed);
+    };
+    const auto size = [&](std::size_t k) { return clusters[k].triangles[0].size() + clusters[k].triangles[1].size(); };
+    std::vector<std::size_t> bySize(clusters.size());
+    std::iota(bySize.begin(), bySize.end(), std::size_t(0));
+    std::ranges::stable_sort(bySize, std::greater<>(), size);
+    tbb::task_group others;
+    for (std::size_t i = 1; i < bySize.size(); ++i)
+        others.run([&, k = bySize[i]] { corefine(k); });
+    corefine(bySize.front());
+    others.wait();
+    for (const Cut& cut : cuts)
+        if (cut.failure)
+            return *cut.failure;
+    if (std::ranges::any_of(cuts, &Cut::stopped))
+        throw Canceled{};
+
+    // One exact mesh for each side, the clusters' one after the other; their cut points numbered one cluster after
+    // the other, as each corefinement numbered its own from 0.
+    std::unordered_map<std::uint32_t, std::size_t> nodes[2];
+    std::size_t firstNode = 0;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        std::size_t nodeCount = 0;
+        for (int side = 0; side < 2; ++side) {
+            ExactPart& joined = m_parts[side];
+            const std::uint32_t firstVertex = k == 0 ? 0 : std::uint32_t(joined.mesh.num_vertices());
+            EMesh& mesh = cuts[k].parts[side].mesh;
+            for (const auto& [vertex, node] : cuts[k].state.nodeOfVertex[&mesh]) {
+                nodes[side][firstVertex + vertex] = firstNode + node;
+                nodeCount = std::max(nodeCount, node + 1);
+            }
+            if (k == 0) {
+                joined.mesh = std::move(mesh);
+            } else {
+                joined.mesh.join(mesh);
+                mesh = EMesh(); // the joined copy is all that is kept
+            }
+        }
+        firstNode += nodeCount;
+    }
+    for (int side = 0; side < 2; ++side) {
+        ExactPart& joined = m_parts[side];
+        joined.original = joined.mesh.property_map<VD, std::uint32_t>("v:original").first;
+        joined.origin = joined.mesh.property_map<FD, std::uint32_t>("f:origin").first;
+        joined.onCut = joined.mesh.property_map<EMesh::Edge_index, bool>("e:cut").first;
+        m_state.nodeOfVertex[&joined.mesh] = std::move(nodes[side]);
     }
     return {};
 }
@@ -429,8 +576,9 @@ void BandBoolean::number() {
         ofVertex.assign(mesh.num_vertices(), 0);
         const auto& nodes = m_state.nodeOfVertex[&mesh];
         for (const VD v : mesh.vertices()) {
-            const bool own = std::size_t(v) < m_parts[side].original.size();
-            const std::uint32_t ownId = own ? std::uint32_t(m_parts[side].original[v] + (side ? counts[0] : 0)) : 0;
+            const std::uint32_t original = m_parts[side].original[v];
+            const bool own = original != ExactPart::kMade;
+            const std::uint32_t ownId = own ? std::uint32_t(original + (side ? counts[0] : 0)) : 0;
             const auto node = nodes.find(v);
             if (node == nodes.end()) {
                 ofVertex[v] = own ? ownId : m_numbering.add(mesh.point(v));

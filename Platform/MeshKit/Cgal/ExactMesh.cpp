@@ -6,6 +6,7 @@
 namespace HBQ {
 
 bool ExactPart::build(const MESH& operand, std::span<const std::uint32_t> triangles) {
+    original = mesh.add_property_map<VD, std::uint32_t>("v:original", kMade).first;
     origin = mesh.add_property_map<FD, std::uint32_t>("f:origin", 0).first;
     onCut = mesh.add_property_map<EMesh::Edge_index, bool>("e:cut", false).first;
 
@@ -45,7 +46,7 @@ bool ExactPart::build(const MESH& operand, std::span<const std::uint32_t> triang
             if (isNew) {
                 const auto p = operand.vertex(corners[i].vertex);
                 found->second = mesh.add_vertex(EK::Point_3(p[0], p[1], p[2]));
-                original.push_back(corners[i].vertex);
+                original[found->second] = corners[i].vertex;
             }
             vertexOfSlot[corners[i].slot] = found->second;
         }

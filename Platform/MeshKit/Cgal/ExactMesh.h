@@ -9,8 +9,10 @@
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Surface_mesh.h>
 
+#include <atomic>
 #include <map>
 #include <span>
+#include <thread>
 #include <unordered_map>
 
 namespace HBQ {
@@ -29,9 +31,12 @@ inline K::Point_3 point(const MESH& mesh, std::uint32_t v) {
 /// Triangles of an operand as an exact mesh. A vertex where separate fans of the chosen triangles meet is given one
 /// copy for each fan, so that the library sees a manifold.
 struct ExactPart {
+    /// The original of a vertex that the cut made.
+    static constexpr std::uint32_t kMade = UINT32_MAX;
+
     EMesh mesh;
-    std::vector<std::uint32_t> original;           ///< the operand's vertex of each vertex made here
-    EMesh::Property_map<FD, std::uint32_t> origin; ///< the operand's triangle that each face lies in
+    EMesh::Property_map<VD, std::uint32_t> original; ///< the operand's vertex of each vertex, or `kMade`
+    EMesh::Property_map<FD, std::uint32_t> origin;   ///< the operand's triangle that each face lies in
     EMesh::Property_map<EMesh::Edge_index, bool> onCut;
 
     /// Fails only where triangles share an edge more than twice, which a closed operand cannot.
@@ -52,6 +57,11 @@ public:
         PROGRESS_SPAN progress{nullptr, 0, 1};
         double reached = 0; ///< the share of `progress` that the work had reached when the library began
         std::uint32_t events = 0;
+        /// The thread that may ask the monitor: the one that made the state.
+        std::thread::id host = std::this_thread::get_id();
+        /// Set where corefinements run side by side, on the host's thread as it hears that the work is to stop, or
+        /// on any as one fails; each then stops too.
+        std::atomic<bool>* stopping = nullptr;
     };
 
     explicit CutVisitor(State& state) : m_state(&state) {}
@@ -90,8 +100,15 @@ private:
     /// so many events, whether the host wants the work to stop: that is where an interruption is heard.
     void listen() const {
         constexpr std::uint32_t kEventsBetweenQuestions = 1024;
-        if (++m_state->events % kEventsBetweenQuestions == 0 && m_state->progress.update(m_state->reached))
+        if (++m_state->events % kEventsBetweenQuestions != 0)
+            return;
+        if (m_state->stopping && m_state->stopping->load(std::memory_order_relaxed))
             throw Canceled{};
+        if (std::this_thread::get_id() == m_state->host && m_state->progress.update(m_state->reached)) {
+            if (m_state->stopping)
+                m_state->stopping->store(true, std::memory_order_relaxed);
+            throw Canceled{};
+        }
     }
     State* m_state;
 };

@@ -224,22 +224,24 @@ private:
 };
 
 TEST(Boolean, AsksWhetherToStopWhileTheLibraryCorefinesAndStopsWhereverItIsAsked) {
-    const MESH body = Shapes::sphere({10, 10, 10}, 8);
-    Listener whole;
-    HBQ::PROGRESS_MONITOR monitor(&whole);
-    HBQ::CONTEXT context;
-    ASSERT_TRUE(intersect(context, lattice(), body, QXI_PRECISE_BOOLEAN::CUT_BAND, &monitor).outcome.ok());
-    // The band is corefined at 0.3 of the boolean, which reports 0.95 of the whole before it narrows to float.
-    EXPECT_GE(whole.asked[0.3 * 0.95], 5u) << "the library's events ask the monitor";
-    for (std::size_t stopAt = 1; stopAt <= whole.count; stopAt += std::max<std::size_t>(1, whole.count / 12)) {
-        SCOPED_TRACE("stopped at question " + std::to_string(stopAt) + " of " + std::to_string(whole.count));
-        Listener listener(stopAt);
-        HBQ::PROGRESS_MONITOR stopping(&listener);
-        HBQ::CONTEXT own;
-        const Result result = intersect(own, lattice(), body, QXI_PRECISE_BOOLEAN::CUT_BAND, &stopping);
-        if (stopAt < whole.count) {
-            EXPECT_EQ(result.outcome.get_error_code(), HBQ::OUTCOME::canceled);
-            EXPECT_EQ(own.mesh_count(), 0u);
+    // The boxes' bands are cut apart, on threads of their own, where only the calling thread asks.
+    for (const MESH& body : {Shapes::sphere({10, 10, 10}, 8), bodies().back().body}) {
+        Listener whole;
+        HBQ::PROGRESS_MONITOR monitor(&whole);
+        HBQ::CONTEXT context;
+        ASSERT_TRUE(intersect(context, lattice(), body, QXI_PRECISE_BOOLEAN::CUT_BAND, &monitor).outcome.ok());
+        // The band is corefined at 0.3 of the boolean, which reports 0.95 of the whole before it narrows to float.
+        EXPECT_GE(whole.asked[0.3 * 0.95], 5u) << "the library's events ask the monitor";
+        for (std::size_t stopAt = 1; stopAt <= whole.count; stopAt += std::max<std::size_t>(1, whole.count / 12)) {
+            SCOPED_TRACE("stopped at question " + std::to_string(stopAt) + " of " + std::to_string(whole.count));
+            Listener listener(stopAt);
+            HBQ::PROGRESS_MONITOR stopping(&listener);
+            HBQ::CONTEXT own;
+            const Result result = intersect(own, lattice(), body, QXI_PRECISE_BOOLEAN::CUT_BAND, &stopping);
+            if (stopAt < whole.count) {
+                EXPECT_EQ(result.outcome.get_error_code(), HBQ::OUTCOME::canceled);
+                EXPECT_EQ(own.mesh_count(), 0u);
+            }
         }
     }
 }
