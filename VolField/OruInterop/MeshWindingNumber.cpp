@@ -252,7 +252,7 @@ double Winding::signedDistance(const Vec3d& point, double band) const {
 }
 
 void Winding::signedDistances(std::span<const Vec3f> points, float band, bool needsSign, std::span<float> distances,
-                              std::span<const float> floors) const {
+                              std::span<const float> floors, float ceiling) const {
     // Rounding may leave a bound a little short of the distance it bounds; the slack keeps every search exact.
     constexpr double kSlack = 1 + 1e-9;
     const double limit = band;
@@ -328,8 +328,28 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
         sidedClearance = clearance;
         sidedInside = inside;
     };
+    // Outside, beyond the ceiling, the ceiling's reach will do: the search ends there.
+    const double above = needsSign && ceiling > 0 ? double(ceiling) : kInfinity;
+    const double ceilingReach = above * kSlack;
     // The signed distance, as a point with no floor gets it.
     const auto signedDistance = [&](const Vec3d& point, double bound) {
+        if (ceilingReach < bound) {
+            const std::optional<bool> known = knownSide(point);
+            if (known != true) {
+                const double near = nearestDistance(point, ceilingReach);
+                if (near < ceilingReach) {
+                    measure(point, near);
+                    const bool inside = known ? *known : isInside(point, near, ceilingReach);
+                    side(point, inside, near);
+                    return inside ? -near : near;
+                }
+                const bool inside = known ? *known : isInside(point, ceilingReach, ceilingReach);
+                side(point, inside, ceilingReach);
+                if (!inside)
+                    return ceilingReach;
+            }
+            // Inside, the distance is wanted in full.
+        }
         const double distance = nearestDistance(point, bound);
         measure(point, distance);
         if (!needsSign)
@@ -346,8 +366,10 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
         const double floor = needsSign && !floors.empty() ? floors[index] : -kInfinity;
         if (floor == -kInfinity || std::isnan(floor) || isOnSurface(std::abs(floor))) {
             distances[index] = float(signedDistance(point, bound));
-        } else if (bound <= floor) {
-            distances[index] = float(floor); // the surface lies within the floor, whichever side the point is on
+        } else if (bound <= floor || floor >= above) {
+            // The surface lies within the floor, whichever side the point is on; or the floor is at least the
+            // ceiling, and any value not above it will do below it, any value not below it above it.
+            distances[index] = float(floor);
         } else if (floor >= 0) {
             // Below the floor on either side of a surface that lies within it; else only outside does it matter.
             const double near = nearestDistance(point, floor);

@@ -8,6 +8,7 @@
 #include "VolField/OruInterop/BVH.h"
 #include "VolField/OruInterop/WindingCellCache.h"
 
+#include <limits>
 #include <memory>
 #include <span>
 
@@ -39,8 +40,12 @@ public:
     /// `floors`, one for each point or none, spare the work that a maximum with them makes useless: where a point's
     /// signed distance would not exceed its floor, the answer is the floor. Inside, below a negative floor, the search
     /// ends at the floor's distance, and where the surface lies within a positive floor, the sign is not asked.
+    ///
+    /// A positive `ceiling` spares the work beyond it outside: where a point's signed distance would exceed the
+    /// ceiling, the answer is at least the ceiling, and the search ends a little beyond it.
     void signedDistances(std::span<const Vec3f> points, float band, bool needsSign, std::span<float> distances,
-                         std::span<const float> floors = {}) const;
+                         std::span<const float> floors = {},
+                         float ceiling = std::numeric_limits<float>::infinity()) const;
 
     /// The generalised winding number: about 1 inside a closed outward mesh, 0 outside, -1 inside an inverted one.
     double windingNumber(const Vec3d& point) const;

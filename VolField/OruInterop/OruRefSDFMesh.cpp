@@ -74,7 +74,7 @@ orusdk::ISDFAccess::BatchFunction OruRefSDFMesh::getBatchSDF() {
         };
     return [winding = m_winding](std::span<const oru::Vec3f> points, orusdk::DistanceRequest request,
                                  std::span<float> distances) {
-        winding->signedDistances(points, request.band, request.needsSign, distances, request.floors);
+        winding->signedDistances(points, request.band, request.needsSign, distances, request.floors, request.ceiling);
     };
 }
 

@@ -6,6 +6,8 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace orusdk {
@@ -17,9 +19,21 @@ constexpr std::size_t kLanes = 128;
 /// Above this many values a grid is refused rather than attempted.
 constexpr std::size_t kMaxGridValues = std::size_t(1) << 31;
 
+/// The value of a native above which it no longer matters to a caller that reads the output as `read` says: the
+/// output, at least the value plus `belowOutput`, then lies above the level wherever the reach gets to, as the value
+/// changes by at most `lipschitz` times the way. With a margin for the rounding of the arithmetic in between.
+float ceilingOf(const LevelReach& read, double belowOutput, double lipschitz) {
+    const double spread = lipschitz * read.reach;
+    const double ceiling =
+        read.level - belowOutput + spread + (1e-3 * spread + 1e-5 * (1 + std::abs(read.level) + std::abs(belowOutput)));
+    if (!std::isfinite(ceiling))
+        return std::numeric_limits<float>::infinity();
+    return std::nextafter(float(ceiling), std::numeric_limits<float>::infinity());
+}
+
 /// Runs the tape over up to `kLanes` points, leaving every slot's row in `rows`.
 void runBatch(const Tape& tape, std::span<const Step> steps, std::span<const oru::Vec3f> points,
-              std::vector<float>& rows) {
+              std::vector<float>& rows, const LevelReach* read) {
     const std::size_t count = points.size();
     // Grows once per thread and tape size, never per sample.
     if (rows.size() < tape.size() * kLanes)
@@ -52,8 +66,13 @@ void runBatch(const Tape& tape, std::span<const Step> steps, std::span<const oru
                 results[k] = row(Slot(i + k));
             const std::span<const float* const> in{arguments.data(), native.inputs.size()};
             const std::span<float* const> outs{results.data(), native.outputs};
+            NativeOp::Hints hints;
             if (step.floor)
-                native.code->floored(in, outs, count, row(*step.floor));
+                hints.floors = row(*step.floor);
+            if (read && step.belowOutput)
+                hints.ceiling = ceilingOf(*read, *step.belowOutput, native.code->lipschitz);
+            if (hints.floors || hints.ceiling != std::numeric_limits<float>::infinity())
+                native.code->hinted(in, outs, count, hints);
             else
                 native.code->batch(in, outs, count);
             break;
@@ -67,6 +86,35 @@ void runBatch(const Tape& tape, std::span<const Step> steps, std::span<const oru
     }
 }
 
+/// Where the native's value reaches the tape's one output only through maxima and added constants, each its one
+/// use: what the output is at least, less the value.
+std::optional<double> belowOutput(const Tape& tape, Slot native, std::span<const std::uint32_t> uses,
+                                  std::span<const Slot> user) {
+    if (tape.outputs.size() != 1)
+        return std::nullopt;
+    const auto constant = [&](Slot slot) -> std::optional<double> {
+        const Instruction& instruction = tape.instructions[slot];
+        return instruction.op == Op::Constant ? std::optional(instruction.constant) : std::nullopt;
+    };
+    double below = 0;
+    for (Slot at = native;; at = user[at]) {
+        if (uses[at] != 1)
+            return std::nullopt;
+        if (user[at] == tape.size())
+            return below;
+        const Instruction& next = tape.instructions[user[at]];
+        const Slot other = next.args[0] == at ? next.args[1] : next.args[0];
+        if (next.op == Op::Max)
+            continue;
+        if (next.op == Op::Add && constant(other))
+            below += *constant(other);
+        else if (next.op == Op::Subtract && next.args[0] == at && constant(other))
+            below -= *constant(other);
+        else
+            return std::nullopt;
+    }
+}
+
 } // namespace
 
 // Being the native's only use, the maximum's other side cannot depend on it.
@@ -75,8 +123,8 @@ std::vector<Step> scheduleTape(const Tape& tape) {
     std::vector<Step> steps(size);
     for (Slot i = 0; i < size; ++i)
         steps[i].instruction = i;
-    // A tape is narrowed for every part of a grid that it is sampled over: most have no native that takes a floor.
-    if (std::ranges::none_of(tape.natives, [](const NativeOp& native) { return bool(native.code->floored); }))
+    // A tape is narrowed for every part of a grid that it is sampled over: most have no native that takes hints.
+    if (std::ranges::none_of(tape.natives, [](const NativeOp& native) { return bool(native.code->hinted); }))
         return steps;
 
     std::vector<std::uint32_t> uses(size, 0);
@@ -95,11 +143,16 @@ std::vector<Step> scheduleTape(const Tape& tape) {
     std::vector<std::pair<Slot, Slot>> waiting;
     for (Slot i = 0; i < size; ++i) {
         const Instruction& instruction = tape.instructions[i];
-        if (instruction.op != Op::Native || uses[i] != 1 || user[i] == size)
+        if (instruction.op != Op::Native)
             continue;
         const NativeOp& native = tape.natives[instruction.native];
+        if (native.outputs != 1 || !native.code->hinted)
+            continue;
+        steps[i].belowOutput = belowOutput(tape, i, uses, user);
+        if (uses[i] != 1 || user[i] == size || !native.code->flooredBounds)
+            continue;
         const Instruction& maximum = tape.instructions[user[i]];
-        if (native.outputs != 1 || !native.code->floored || !native.code->flooredBounds || maximum.op != Op::Max)
+        if (maximum.op != Op::Max)
             continue;
         const Slot floor = maximum.args[0] == i ? maximum.args[1] : maximum.args[0];
         steps[i].floor = floor;
@@ -140,11 +193,19 @@ std::size_t Evaluator::components() const {
 }
 
 void Evaluator::evaluate(std::span<const oru::Vec3f> points, std::span<float> values) const {
+    evaluate(points, values, nullptr);
+}
+
+void Evaluator::evaluate(std::span<const oru::Vec3f> points, std::span<float> values, const LevelReach& read) const {
+    evaluate(points, values, &read);
+}
+
+void Evaluator::evaluate(std::span<const oru::Vec3f> points, std::span<float> values, const LevelReach* read) const {
     thread_local std::vector<float> rows;
     const std::size_t width = components();
     for (std::size_t start = 0; start < points.size(); start += kLanes) {
         const auto batch = points.subspan(start, std::min(kLanes, points.size() - start));
-        runBatch(m_program->tape, m_program->steps, batch, rows);
+        runBatch(m_program->tape, m_program->steps, batch, rows, read);
         for (std::size_t c = 0; c < width; ++c) {
             const float* row = rows.data() + m_program->tape.outputs[c] * kLanes;
             for (std::size_t lane = 0; lane < batch.size(); ++lane)

@@ -13,6 +13,13 @@ namespace orusdk {
 
 struct Tape;
 
+/// How a surface extraction reads a scalar field: the side of `level` that each point lies on, and the value itself
+/// only at a point that has some point within `reach` on the other side. Elsewhere any value on its side will do.
+struct LevelReach {
+    double level = 0;
+    double reach = 0;
+};
+
 /// Arithmetic is in single precision.
 class Evaluator {
 public:
@@ -23,6 +30,10 @@ public:
 
     /// Writes `components()` values for each point, on the calling thread.
     void evaluate(std::span<const oru::Vec3f> points, std::span<float> values) const;
+    /// The same for a scalar field whose values are read as `read` says. A costly value that reaches the output only
+    /// through maxima and added constants, and that changes no faster than the point moves, is spared where it lies
+    /// too far above the level to matter: the output lies above the level throughout the reach either way.
+    void evaluate(std::span<const oru::Vec3f> points, std::span<float> values, const LevelReach& read) const;
 
     /// The components that the field lacks are 0. For many points, `evaluate` is far quicker.
     oru::Vec4d evaluate_4d(const oru::Vec3d& point) const;
@@ -42,6 +53,8 @@ public:
     const Tape& tape() const;
 
 private:
+    void evaluate(std::span<const oru::Vec3f> points, std::span<float> values, const LevelReach* read) const;
+
     struct Program;
     std::shared_ptr<const Program> m_program;
 };

@@ -77,13 +77,13 @@ std::string referenceKey(const NodeCompilation& n, const void* reference, const 
 }
 
 Values emitNative(NodeCompilation& n, std::size_t outputs, NativeOp::Batch batch, NativeOp::Bounds bounds,
-                  std::shared_ptr<const void> keepAlive, std::string key, NativeOp::FlooredBatch floored = {},
-                  NativeOp::FlooredBounds flooredBounds = {}) {
+                  std::shared_ptr<const void> keepAlive, std::string key, NativeOp::HintedBatch hinted = {},
+                  NativeOp::FlooredBounds flooredBounds = {}, double lipschitz = kInfinity) {
     NativeOp native{.inputs = {n.inputs[0][0], n.inputs[0][1], n.inputs[0][2]},
                     .outputs = outputs,
                     .code = std::make_shared<NativeOp::Code>(NativeOp::Code{std::move(batch), std::move(bounds),
-                                                                            std::move(keepAlive), std::move(floored),
-                                                                            std::move(flooredBounds)})};
+                                                                            std::move(keepAlive), std::move(hinted),
+                                                                            std::move(flooredBounds), lipschitz})};
     native.key = std::move(key);
     const std::vector<Slot> slots = n.tape.native(std::move(native));
     Value value{{}, outputs};
@@ -113,8 +113,8 @@ Values geometry(NodeCompilation& n) {
         d = type == 1 ? std::abs(d) : type == 2 ? std::max(d, 0.0) : d;
         return std::clamp(d, -band, band);
     };
-    auto floored = [=](std::span<const float* const> in, std::span<float* const> out, std::size_t count,
-                       const float* floors) {
+    auto hinted = [=](std::span<const float* const> in, std::span<float* const> out, std::size_t count,
+                      const NativeOp::Hints& hints) {
         // Grow once per thread, never per sample.
         thread_local std::vector<oru::Vec3f> points;
         thread_local std::vector<float> distanceFloors;
@@ -124,7 +124,10 @@ Values geometry(NodeCompilation& n) {
             points[lane] = place(matrix, p).as<float>();
         }
         DistanceRequest asked = request;
-        if (floors) {
+        // Clamping and cutting at zero keep a distance above a ceiling that is positive and within the band.
+        if (hints.ceiling > 0 && hints.ceiling < band)
+            asked.ceiling = hints.ceiling;
+        if (const float* floors = hints.floors) {
             // Clamping and cutting at zero never raise a value, so a floor of the result bounds the distance too,
             // except below the least value that they leave.
             const float least = type == 0 ? -float(band) : 0.0f;
@@ -137,8 +140,8 @@ Values geometry(NodeCompilation& n) {
         for (std::size_t lane = 0; lane < count; ++lane)
             out[0][lane] = float(finish(out[0][lane]));
     };
-    auto batch = [floored](std::span<const float* const> in, std::span<float* const> out, std::size_t count) {
-        floored(in, out, count, nullptr);
+    auto batch = [hinted](std::span<const float* const> in, std::span<float* const> out, std::size_t count) {
+        hinted(in, out, count, {});
     };
     auto bounds = [=, reach = stretch(matrix)](std::span<const Interval> in, std::span<Interval> out) {
         out[0] = {type == 0 ? -band : 0.0, band};
@@ -193,7 +196,10 @@ Values geometry(NodeCompilation& n) {
     // An absolute distance bounds nothing of the signed one.
     if (type == 1)
         return emitNative(n, 1, batch, bounds, reference, std::move(key));
-    return emitNative(n, 1, batch, bounds, reference, std::move(key), floored, flooredBounds);
+    // The distance to a closed surface changes no faster than the point in the geometry's space, and the matrix
+    // stretches a way by at most its reach.
+    const double lipschitz = guarantee == DistanceGuarantee::Distance ? stretch(matrix) : kInfinity;
+    return emitNative(n, 1, batch, bounds, reference, std::move(key), hinted, flooredBounds, lipschitz);
 }
 
 ParametricCurveEvaluator curveOf(NodeCompilation& n, std::shared_ptr<ObservableReferenceCurve>& reference) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -69,12 +70,21 @@ struct NativeOp {
     /// Bounds the outputs over the inputs' intervals.
     using Bounds = std::function<void(std::span<const Interval> in, std::span<Interval> out)>;
 
-    /// The batch of a native whose one use is the larger of its value and another: it is given the other lane by
-    /// lane, as `floors`. Wherever its value would not exceed the floor, it may write any value that does not
-    /// exceed it, for the maximum is the floor either way; elsewhere it writes its value. The maximum comes out the
-    /// same to the bit, at the price of far less work where the value is costly and seldom wins.
-    using FlooredBatch = std::function<void(std::span<const float* const> in, std::span<float* const> out,
-                                            std::size_t count, const float* floors)>;
+    /// What a native may be told of how its value is used, so that it can spare work that would not change what the
+    /// caller sees.
+    struct Hints {
+        /// Where its one use is the larger of its value and another: the other, lane by lane. Wherever its value
+        /// would not exceed the floor, it may write any value that does not exceed it, for the maximum is the floor
+        /// either way. Null for none.
+        const float* floors = nullptr;
+        /// Wherever its value would exceed the ceiling, it may write any value not below it: the caller then sees
+        /// only that the field lies above its level there. Infinite for none.
+        float ceiling = std::numeric_limits<float>::infinity();
+    };
+    /// The batch given hints; elsewhere it writes its value. What the caller sees comes out the same to the bit, at
+    /// the price of far less work where the value is costly and seldom matters.
+    using HintedBatch = std::function<void(std::span<const float* const> in, std::span<float* const> out,
+                                           std::size_t count, const Hints& hints)>;
 
     /// Bounds with a floor, as the batch above has one: where the native would not exceed the floor's least value
     /// anywhere in the box, its bounds may be any that do not exceed it either.
@@ -87,9 +97,12 @@ struct NativeOp {
         Batch batch;
         Bounds bounds;
         std::shared_ptr<const void> keepAlive;
-        /// Both or neither: none where the native has no use for a floor.
-        FlooredBatch floored;
+        /// Both or neither: none where the native has no use for hints.
+        HintedBatch hinted;
         FlooredBounds flooredBounds;
+        /// How fast the value can change, at most, as the point moves: between two points it changes by no more
+        /// than this times their distance. Infinite where the native promises nothing.
+        double lipschitz = std::numeric_limits<double>::infinity();
     };
 
     std::vector<Slot> inputs;
@@ -129,10 +142,14 @@ void forEachRead(const Tape& tape, const Instruction& instruction, Read read) {
 /// Runs the arithmetic of one instruction over `count` lanes, with the widest SIMD that the machine has.
 void runArithmetic(const Instruction& instruction, float* out, std::span<const float* const> args, std::size_t count);
 
-/// One instruction of a tape, and for a native that takes a floor, the slot that holds it.
+/// One instruction of a tape, and for a native that takes hints, where they come from.
 struct Step {
     Slot instruction;
+    /// The slot that holds its floor.
     std::optional<Slot> floor;
+    /// Where the native's value reaches the tape's one output only through maxima and added constants: the output is
+    /// at least the value plus this.
+    std::optional<double> belowOutput;
 };
 
 /// The order in which to run a tape: the order of its slots, except that a native that can use a floor, and whose

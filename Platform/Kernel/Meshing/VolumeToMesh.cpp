@@ -119,9 +119,13 @@ Index3 offsetOf(int bits) {
 
 class Extraction {
 public:
-    Extraction(const Evaluator& field, const Lattice& lattice) : m_field(field), m_lattice(lattice) {
+    Extraction(const Evaluator& field, const Lattice& lattice, VertexNormals normals)
+        : m_field(field), m_lattice(lattice), m_normals(normals == VertexNormals::With) {
         for (int axis = 0; axis < 3; ++axis)
             m_step[axis] = lattice.box.extents()[axis] / lattice.cells[axis];
+        // A sample's value is read at the ends of an edge that the surface crosses, so only where a neighbour along
+        // an axis lies on the other side; a normal reads it also beside such an end.
+        m_read = {lattice.iso, (m_normals ? 2 : 1) * std::max({m_step[0], m_step[1], m_step[2]})};
     }
 
     void classify(std::atomic<bool>& cancelled) {
@@ -248,7 +252,7 @@ private:
             for (const std::uint32_t i : members[index])
                 partPoints.push_back(points[i]);
             partResults.resize(partPoints.size());
-            narrowed(field, *samplesBox(start, kPart)).evaluate(partPoints, partResults);
+            narrowed(field, *samplesBox(start, kPart)).evaluate(partPoints, partResults, m_read);
             for (std::size_t k = 0; k < partPoints.size(); ++k)
                 values[slots[members[index][k]]] = partResults[k];
         }
@@ -401,7 +405,8 @@ private:
             }
         }
         mesh.positions.reserve(3 * own.size());
-        mesh.normals.reserve(3 * own.size());
+        if (m_normals)
+            mesh.normals.reserve(3 * own.size());
         for (std::uint16_t code : own) {
             indexOf[code] = -1;
             const Index3 a = localOf(code);
@@ -409,8 +414,10 @@ private:
             const Index3 b{a[0] + o[0], a[1] + o[1], a[2] + o[2]};
             const auto [p, t] = crossing(first, a, b, at(a), at(b));
             mesh.positions.insert(mesh.positions.end(), {float(p.x), float(p.y), float(p.z)});
-            const oru::Vec3d n = normalAt(values, count, a, b, t, at(a) < iso, gradients);
-            mesh.normals.insert(mesh.normals.end(), {float(n.x), float(n.y), float(n.z)});
+            if (m_normals) {
+                const oru::Vec3d n = normalAt(values, count, a, b, t, at(a) < iso, gradients);
+                mesh.normals.insert(mesh.normals.end(), {float(n.x), float(n.y), float(n.z)});
+            }
         }
         // Blocks below find these by code; each keeps its index among the block's own crossings.
         for (std::uint32_t i = 0; i < own.size(); ++i) {
@@ -477,7 +484,9 @@ private:
 
     const Evaluator& m_field;
     const Lattice& m_lattice;
+    bool m_normals;
     oru::Vec3d m_step;
+    LevelReach m_read;
     std::vector<BlockSide> m_sides;
 };
 
@@ -527,7 +536,7 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
 
     std::atomic<bool> cancelled{false};
     auto [outcome, mesh] = attempt([&] {
-        Extraction extraction(*field, lattice);
+        Extraction extraction(*field, lattice, normals);
         extraction.classify(cancelled);
         const std::size_t total = std::size_t(lattice.blocks[0]) * lattice.blocks[1] * lattice.blocks[2];
         std::vector<BlockMesh> blocks(total);

@@ -26,6 +26,8 @@ struct DistanceRequest {
     /// None, or one for each point: where the point's signed distance would not exceed its floor, any value that does
     /// not exceed the floor will do. A floor of minus infinity asks for the distance.
     std::span<const float> floors;
+    /// Where the point's signed distance would exceed the ceiling, any value not below the ceiling will do.
+    float ceiling = std::numeric_limits<float>::infinity();
 };
 
 /// The kernel fetches the functions on the calling thread, and then calls them from many threads at once.

@@ -1,12 +1,15 @@
 #include "Platform/Kernel/Evaluation/Evaluator.h"
 
 #include "Platform/Kernel/Evaluation/TapeBuilder.h"
+#include "Tests/Platform/Kernel/SphereDistance.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -32,25 +35,25 @@ struct SquareOfX {
                 out[0][lane] = floors && value <= floors[lane] ? floors[lane] - 1000 : value;
             }
         };
-        native.code = std::make_shared<NativeOp::Code>(
-            NativeOp::Code{.batch =
-                               [square, plain = plain](auto in, auto out, std::size_t count) {
-                                   ++*plain;
-                                   square(in, out, count, nullptr);
-                               },
-                           .bounds =
-                               [](auto, std::span<orusdk::Interval> out) {
-                                   out[0] = {0, 1e9};
-                               },
-                           .floored =
-                               [square, floored = floored](auto in, auto out, std::size_t count, const float* floors) {
-                                   ++*floored;
-                                   square(in, out, count, floors);
-                               },
-                           .flooredBounds =
-                               [](auto, std::span<orusdk::Interval> out, const orusdk::Interval& floor) {
-                                   out[0] = {0, std::max(1e9, floor.lower)};
-                               }});
+        native.code = std::make_shared<NativeOp::Code>(NativeOp::Code{
+            .batch =
+                [square, plain = plain](auto in, auto out, std::size_t count) {
+                    ++*plain;
+                    square(in, out, count, nullptr);
+                },
+            .bounds =
+                [](auto, std::span<orusdk::Interval> out) {
+                    out[0] = {0, 1e9};
+                },
+            .hinted =
+                [square, floored = floored](auto in, auto out, std::size_t count, const NativeOp::Hints& hints) {
+                    ++*floored;
+                    square(in, out, count, hints.floors);
+                },
+            .flooredBounds =
+                [](auto, std::span<orusdk::Interval> out, const orusdk::Interval& floor) {
+                    out[0] = {0, std::max(1e9, floor.lower)};
+                }});
         return native;
     }
 };
@@ -113,6 +116,75 @@ TEST(Evaluator, GivesACostlyValueTheOtherSideOfItsOneMaximumAsAFloorAndKeepsTheM
         }
         EXPECT_EQ(*square.floored, 0);
         EXPECT_GT(*square.plain, 0);
+    }
+}
+
+TEST(Evaluator, GivesADistanceThatTheOutputCanOnlyExceedACeilingBeyondWhichItDoesNotMatter) {
+    std::vector<oru::Vec3f> points;
+    for (int i = -12; i <= 12; ++i)
+        for (int j = -12; j <= 12; ++j)
+            points.push_back({0.2f * float(i), 0.2f * float(j), 0.1f});
+    const orusdk::LevelReach read{.level = 0.1, .reach = 0.2};
+    using Build = std::function<Slot(TapeBuilder&, Slot distance, const orusdk::Value& point)>;
+    const auto other = [](TapeBuilder& tape, const orusdk::Value& point) {
+        return tape.add(point[1], tape.mul(tape.constant(0.4), point[0]));
+    };
+    struct Case {
+        const char* name;
+        Build build;
+        std::optional<double> belowOutput; ///< none where no ceiling may be given
+    };
+    const std::vector<Case> cases{
+        {"alone", [](TapeBuilder&, Slot d, const orusdk::Value&) { return d; }, 0.0},
+        {"less a constant, in a maximum",
+         [&](TapeBuilder& t, Slot d, const orusdk::Value& p) { return t.max(t.sub(d, t.constant(0.5)), other(t, p)); },
+         -0.5},
+        {"plus a constant, in two maxima",
+         [&](TapeBuilder& t, Slot d, const orusdk::Value& p) {
+             return t.max(t.add(t.max(d, other(t, p)), t.constant(0.25)), p[2]);
+         },
+         0.25},
+        {"in a minimum", [&](TapeBuilder& t, Slot d, const orusdk::Value& p) { return t.min(d, other(t, p)); }, {}},
+        {"used twice",
+         [&](TapeBuilder& t, Slot d, const orusdk::Value& p) { return t.add(t.max(d, other(t, p)), d); },
+         {}},
+        {"subtracted", [](TapeBuilder& t, Slot d, const orusdk::Value&) { return t.sub(t.constant(0.5), d); }, {}},
+        {"scaled", [](TapeBuilder& t, Slot d, const orusdk::Value&) { return t.mul(t.constant(2), d); }, {}},
+    };
+    for (const Case& c : cases) {
+        const auto field = [&](bool told) {
+            TapeBuilder tape;
+            const orusdk::Value point = tape.point();
+            const Testing::SphereDistance sphere{.toldItIsADistance = told};
+            const Slot d = tape.native(sphere.op(point))[0];
+            return std::pair(Evaluator(tape.finish(orusdk::Value::scalar(c.build(tape, d, point)))), sphere);
+        };
+        const auto [honest, plain] = field(false);
+        const auto [sparing, sphere] = field(true);
+        std::vector<float> expected(points.size()), values(points.size()), unread(points.size());
+        honest.evaluate(points, expected, read);
+        sparing.evaluate(points, unread);
+        EXPECT_EQ(unread, expected) << c.name;
+        EXPECT_EQ(*sphere.leastCeiling, std::numeric_limits<float>::infinity()) << c.name;
+
+        sparing.evaluate(points, values, read);
+        if (!c.belowOutput) {
+            EXPECT_EQ(values, expected) << c.name;
+            EXPECT_EQ(*sphere.spared, 0) << c.name;
+            continue;
+        }
+        // The level, less what the output adds to the distance, plus the reach, and a margin for rounding.
+        const double ceiling = read.level - *c.belowOutput + read.reach;
+        EXPECT_GE(*sphere.leastCeiling, ceiling) << c.name;
+        EXPECT_LT(*sphere.leastCeiling, ceiling + 1e-3) << c.name;
+        EXPECT_GT(*sphere.spared, 0) << c.name;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double distance = oru::length(points[i].as<double>()) - 1;
+            if (distance <= ceiling)
+                ASSERT_EQ(values[i], expected[i]) << c.name << ", point " << i;
+            else // the output lies above the level throughout the reach either way
+                ASSERT_GE(values[i], read.level + read.reach) << c.name << ", point " << i;
+        }
     }
 }
 

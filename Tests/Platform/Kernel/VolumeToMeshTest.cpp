@@ -1,6 +1,8 @@
 #include "Platform/Kernel/Meshing/VolumeToMesh.h"
 
+#include "Platform/Kernel/Evaluation/Evaluator.h"
 #include "Tests/Platform/Kernel/KernelFixture.h"
+#include "Tests/Platform/Kernel/SphereDistance.h"
 #include "Tests/Support/MeshCheck.h"
 
 #include <tbb/global_control.h>
@@ -185,6 +187,37 @@ TEST_F(VolumeToMesh, OneThreadAndEightGiveTheSameBytes) {
     EXPECT_EQ(one.vertices, eight.vertices);
     EXPECT_EQ(one.indices, eight.indices);
     EXPECT_EQ(one.normals, eight.normals);
+}
+
+TEST_F(VolumeToMesh, ADistanceThatTakesEveryLibertyItIsAllowedGivesTheSameSurface) {
+    // A gyroid within a sphere, whose distance is costly, and far above the level over much of the box.
+    const auto field = [](const Testing::SphereDistance& sphere) {
+        using orusdk::Op;
+        orusdk::TapeBuilder tape;
+        const orusdk::Value p = tape.point();
+        const auto term = [&](orusdk::Slot a, orusdk::Slot b) {
+            const orusdk::Slot three = tape.constant(3);
+            return tape.mul(tape.op(Op::Sin, tape.mul(three, a)), tape.op(Op::Cos, tape.mul(three, b)));
+        };
+        const orusdk::Slot gyroid = tape.add(tape.add(term(p[0], p[1]), term(p[1], p[2])), term(p[2], p[0]));
+        const orusdk::Slot distance = tape.sub(tape.native(sphere.op(p))[0], tape.constant(0.1));
+        return std::make_shared<orusdk::Evaluator>(tape.finish(orusdk::Value::scalar(tape.max(gyroid, distance))));
+    };
+    const Testing::SphereDistance honest{.radius = 1.2, .toldItIsADistance = false}, sparing{.radius = 1.2};
+    for (const auto normals : {orusdk::VertexNormals::Without, orusdk::VertexNormals::With}) {
+        const auto run = [&](const Testing::SphereDistance& sphere) {
+            auto [outcome, result] = orusdk::volume_to_mesh(field(sphere), nullptr, {-1.5, -1.5, -1.5, 1.5, 1.5, 1.5},
+                                                            {40, 40, 40}, 0.0, nullptr, normals);
+            EXPECT_TRUE(outcome.ok()) << outcome.reason();
+            return result;
+        };
+        const TriMeshData expected = run(honest), spared = run(sparing);
+        ASSERT_FALSE(expected.indices.empty());
+        EXPECT_EQ(spared.vertices, expected.vertices);
+        EXPECT_EQ(spared.indices, expected.indices);
+        EXPECT_EQ(spared.normals, expected.normals);
+    }
+    EXPECT_GT(*sparing.spared, 0);
 }
 
 TEST_F(VolumeToMesh, NormalsPointOutwardAndColoursComeFromTheColourField) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <ranges>
 #include <thread>
 
 namespace {
@@ -318,7 +319,7 @@ TEST(MeshWindingNumber, ARunOfPointsGetsWhatSinglePointsGet) {
     }
 }
 
-TEST(MeshWindingNumber, AFloorSparesOnlyWhatTheMaximumWithItCannotShow) {
+TEST(MeshWindingNumber, FloorsAndACeilingSpareOnlyWhatTheCallerCannotSee) {
     const Soup mesh = sphere(4);
     const auto winding = Winding::create(mesh.vertices, mesh.triangles);
     std::vector<oru::Vec3f> points;
@@ -332,18 +333,30 @@ TEST(MeshWindingNumber, AFloorSparesOnlyWhatTheMaximumWithItCannotShow) {
     for (const float band : {0.2f, std::numeric_limits<float>::max()}) {
         std::vector<float> exact(points.size());
         winding->signedDistances(points, band, true, exact);
-        for (std::size_t shift = 0; shift < kinds.size(); ++shift) {
-            std::vector<float> floors(points.size());
-            for (std::size_t i = 0; i < points.size(); ++i)
-                floors[i] = kinds[(i * 7 + shift) % kinds.size()];
-            std::vector<float> spared(points.size());
-            winding->signedDistances(points, band, true, spared, floors);
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                const float floor = floors[i];
-                if (std::isnan(floor) || exact[i] > floor)
-                    ASSERT_EQ(spared[i], exact[i]) << i << " below " << floor;
-                else
-                    ASSERT_LE(spared[i], floor) << i << " at " << exact[i];
+        for (const float ceiling : {infinity, 0.25f, 0.04f}) {
+            for (std::size_t shift = 0; shift <= kinds.size(); ++shift) {
+                std::vector<float> floors;
+                if (shift < kinds.size()) // and once none
+                    for (std::size_t i = 0; i < points.size(); ++i)
+                        floors.push_back(kinds[(i * 7 + shift) % kinds.size()]);
+                std::vector<float> spared(points.size());
+                winding->signedDistances(points, band, true, spared, floors, ceiling);
+                // Beyond a ceiling within the band, the search ends before the distance is found.
+                const auto cut = std::ranges::count_if(std::views::iota(std::size_t(0), points.size()), [&](auto i) {
+                    return exact[i] > ceiling && spared[i] < exact[i];
+                });
+                EXPECT_EQ(cut > 0, ceiling < band) << "ceiling " << ceiling << ", band " << band;
+                for (std::size_t i = 0; i < points.size(); ++i) {
+                    const float floor = floors.empty() ? -infinity : floors[i];
+                    const bool belowFloor = !std::isnan(floor) && exact[i] <= floor;
+                    const bool aboveCeiling = exact[i] > ceiling;
+                    if (!belowFloor && !aboveCeiling)
+                        ASSERT_EQ(spared[i], exact[i]) << i << " below " << floor << ", ceiling " << ceiling;
+                    else
+                        ASSERT_TRUE((belowFloor && spared[i] <= floor) || (aboveCeiling && spared[i] >= ceiling))
+                            << i << " at " << exact[i] << " gave " << spared[i] << ", floor " << floor << ", ceiling "
+                            << ceiling;
+                }
             }
         }
     }
