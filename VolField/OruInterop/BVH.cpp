@@ -240,9 +240,52 @@ bool Tree::trianglesNear(const Box& box, double reach, std::size_t most, std::ve
     return true;
 }
 
+namespace {
+
+/// A hit this near an edge, or a way this near a triangle's plane, may be counted twice or not at all.
+constexpr double kAmbiguous = 1e-9;
+
+enum class Crossing { none, leaving, entering, unsure };
+
+/// How the way from `origin` along `direction`, up to `reach` times it, crosses the triangle: by Moeller and Trumbore,
+/// with the tolerances scaled to the triangle and to `span`, the direction's length.
+Crossing crossingOf(const Vec3d& origin, const Vec3d& direction, double span, double reach, const Vec3d& a,
+                    const Vec3d& b, const Vec3d& c) {
+    const Vec3d e1 = b - a, e2 = c - a;
+    const Vec3d p = cross(direction, e2);
+    const double determinant = dot(e1, p);
+    const double scale = length(e1) * length(e2) * span;
+    if (scale == 0)
+        return Crossing::none; // a triangle without area is crossed by no ray
+    if (std::abs(determinant) <= kAmbiguous * scale)
+        return Crossing::unsure;
+    const Vec3d s = origin - a;
+    const double u = dot(s, p) / determinant;
+    const Vec3d q = cross(s, e1);
+    const double v = dot(direction, q) / determinant;
+    const double t = dot(e2, q) / determinant;
+    if (u < -kAmbiguous || v < -kAmbiguous || u + v > 1 + kAmbiguous || t < -kAmbiguous || t > reach + kAmbiguous)
+        return Crossing::none;
+    if (u < kAmbiguous || v < kAmbiguous || u + v > 1 - kAmbiguous || t < kAmbiguous || t > reach - kAmbiguous)
+        return Crossing::unsure;
+    // The front of (a, b, c) faces along (b - a) x (c - a), against which the determinant runs.
+    return determinant < 0 ? Crossing::leaving : Crossing::entering;
+}
+
+} // namespace
+
+bool segmentClearOfTriangle(const Vec3d& from, const Vec3d& to, const Vec3d& a, const Vec3d& b, const Vec3d& c) {
+    // Both ends clearly on one side of the triangle's plane: most triangles near a segment are left at this.
+    const Vec3d normal = cross(b - a, c - a);
+    const double toFrom = dot(normal, from - a), toTo = dot(normal, to - a);
+    const double margin = kAmbiguous * length(normal) * (length(from - a) + length(to - a));
+    if ((toFrom > margin && toTo > margin) || (toFrom < -margin && toTo < -margin))
+        return true;
+    const Vec3d direction = to - from;
+    return crossingOf(from, direction, length(direction), 1, a, b, c) == Crossing::none;
+}
+
 std::optional<int> Tree::signedCrossings(const Point& origin, const Point& direction) const {
-    // A hit this near an edge, or a ray this near a triangle's plane, may be counted twice or not at all.
-    constexpr double kAmbiguous = 1e-9;
     const Point inverse{1 / direction.x, 1 / direction.y, 1 / direction.z};
     const auto reaches = [&](const Box& box) {
         double near = 0, far = std::numeric_limits<double>::infinity();
@@ -270,27 +313,14 @@ std::optional<int> Tree::signedCrossings(const Point& origin, const Point& direc
             stack[size++] = node.left;
             continue;
         }
-        // Moeller and Trumbore, with the tolerances scaled to the triangle.
+        // The direction is a unit vector.
         const auto [a, b, c] = corners(m_sorted[node.first].triangle);
-        const Point e1 = b - a, e2 = c - a;
-        const Point p = cross(direction, e2);
-        const double determinant = dot(e1, p);
-        const double scale = length(e1) * length(e2);
-        if (scale == 0)
-            continue; // a triangle without area is crossed by no ray
-        if (std::abs(determinant) <= kAmbiguous * scale)
-            return std::nullopt;
-        const Point s = origin - a;
-        const double u = dot(s, p) / determinant;
-        const Point q = cross(s, e1);
-        const double v = dot(direction, q) / determinant;
-        const double t = dot(e2, q) / determinant;
-        if (u < -kAmbiguous || v < -kAmbiguous || u + v > 1 + kAmbiguous || t < -kAmbiguous)
-            continue;
-        if (u < kAmbiguous || v < kAmbiguous || u + v > 1 - kAmbiguous || t < kAmbiguous)
-            return std::nullopt;
-        // The front of (a, b, c) faces along (b - a) x (c - a), against which the determinant runs.
-        crossings += determinant < 0 ? 1 : -1;
+        switch (crossingOf(origin, direction, 1, std::numeric_limits<double>::infinity(), a, b, c)) {
+        case Crossing::none: break;
+        case Crossing::unsure: return std::nullopt;
+        case Crossing::leaving: ++crossings; break;
+        case Crossing::entering: --crossings; break;
+        }
     }
     return crossings;
 }

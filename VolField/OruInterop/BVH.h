@@ -135,4 +135,8 @@ private:
 /// The distance from a point to a triangle. An edge of length zero is measured as a point.
 double pointTriangleDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b, const Vec3d& c);
 
+/// Whether the segment between two points keeps clear of the triangle by more than rounding could blur: not where
+/// it meets the triangle, nor where it passes too near an edge, a corner or the triangle's plane to tell.
+bool segmentClearOfTriangle(const Vec3d& from, const Vec3d& to, const Vec3d& a, const Vec3d& b, const Vec3d& c);
+
 } // namespace oru

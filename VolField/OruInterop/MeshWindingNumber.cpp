@@ -319,6 +319,30 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
             return sidedInside;
         return m_cache.knownSide(point);
     };
+    // Where the segment from the last point whose side is known crosses no triangle, the winding number is the same at
+    // both ends. Every triangle that it could meet lies in the run's box, and so in the nearby list, whose boxes far
+    // from the centre are passed over at once: a ray to infinity through the hierarchy costs far more.
+    const auto sideOf = [&](const Vec3d& point, double distance, double searchedTo) {
+        if (m_isClosed && searchNearby && sidedClearance >= 0) {
+            BVH<double, 3, 3>::Box span;
+            span.extend(sided);
+            span.extend(point);
+            const double farthest = std::max(length(sided - centre), length(point - centre)) * kSlack + 1e-12;
+            bool clear = true;
+            for (const NearbyTriangle& near : nearby) {
+                if (near.fromCentre > farthest)
+                    break;
+                if (near.box.squaredDistance(span) == 0 &&
+                    !segmentClearOfTriangle(sided, point, near.corners[0], near.corners[1], near.corners[2])) {
+                    clear = false;
+                    break;
+                }
+            }
+            if (clear)
+                return sidedInside;
+        }
+        return isInside(point, distance, searchedTo);
+    };
     const auto measure = [&](const Vec3d& point, double distance) {
         measured = point;
         measuredDistance = distance;
@@ -339,11 +363,11 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
                 const double near = nearestDistance(point, ceilingReach);
                 if (near < ceilingReach) {
                     measure(point, near);
-                    const bool inside = known ? *known : isInside(point, near, ceilingReach);
+                    const bool inside = known ? *known : sideOf(point, near, ceilingReach);
                     side(point, inside, near);
                     return inside ? -near : near;
                 }
-                const bool inside = known ? *known : isInside(point, ceilingReach, ceilingReach);
+                const bool inside = known ? *known : sideOf(point, ceilingReach, ceilingReach);
                 side(point, inside, ceilingReach);
                 if (!inside)
                     return ceilingReach;
@@ -355,7 +379,7 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
         if (!needsSign)
             return distance;
         const std::optional<bool> known = knownSide(point);
-        const bool inside = known ? *known : isInside(point, distance, bound);
+        const bool inside = known ? *known : sideOf(point, distance, bound);
         side(point, inside, distance);
         return inside ? -distance : distance;
     };
@@ -379,7 +403,7 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
                 continue;
             }
             const std::optional<bool> known = knownSide(point);
-            const bool inside = known ? *known : isInside(point, floor, floor);
+            const bool inside = known ? *known : sideOf(point, floor, floor);
             side(point, inside, floor);
             distances[index] = float(inside ? floor : signedDistance(point, bound));
         } else if (knownSide(point) == true) {

@@ -319,6 +319,31 @@ TEST(MeshWindingNumber, ARunOfPointsGetsWhatSinglePointsGet) {
     }
 }
 
+TEST(MeshWindingNumber, ASegmentIsClearOfATriangleOnlyWhereItSurelyMissesIt) {
+    const Vec3d a{0, 0, 0}, b{1, 0, 0}, c{0, 1, 0};
+    struct Case {
+        const char* name;
+        Vec3d from, to;
+        bool clear;
+    };
+    const std::vector<Case> cases{
+        {"through its inside", {0.2, 0.2, -1}, {0.2, 0.2, 1}, false},
+        {"above it", {0.2, 0.2, 0.1}, {0.3, 0.1, 2}, true},
+        {"through its plane beside it", {1, 1, -1}, {1, 1, 1}, true},
+        {"through its plane beyond a corner", {-0.5, -0.5, -1}, {-0.5, -0.5, 1}, true},
+        {"short of it", {0.2, 0.2, -1}, {0.2, 0.2, -0.001}, true},
+        {"through an edge", {0.5, 0, -1}, {0.5, 0, 1}, false},
+        {"through a corner", {0, 0, -1}, {0, 0, 1}, false},
+        {"in its plane, across it", {-1, 0.3, 0}, {2, 0.3, 0}, false},
+        {"ending on it", {0.2, 0.2, -1}, {0.2, 0.2, 0}, false},
+        {"backwards through it", {0.2, 0.2, 1}, {0.3, 0.3, -1}, false},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(oru::segmentClearOfTriangle(each.from, each.to, a, b, c), each.clear) << each.name;
+        EXPECT_EQ(oru::segmentClearOfTriangle(each.to, each.from, c, a, b), each.clear) << each.name << ", reversed";
+    }
+}
+
 TEST(MeshWindingNumber, FloorsAndACeilingSpareOnlyWhatTheCallerCannotSee) {
     const Soup mesh = sphere(4);
     const auto winding = Winding::create(mesh.vertices, mesh.triangles);
