@@ -263,13 +263,29 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
     std::vector<NearbyTriangle>& nearby = threadNearby;
     bool searchNearby = false;
     Vec3d centre;
+    // Outside, beyond the ceiling, the ceiling's reach will do: the search ends there.
+    const double above = needsSign && ceiling > 0 ? double(ceiling) : kInfinity;
+    const double ceilingReach = above * kSlack;
     if (points.size() >= kFewestPointsForNearby) {
         BVH<double, 3, 3>::Box box;
         for (const Vec3f& point : points)
             box.extend(point.as<double>());
         centre = (box.min + box.max) * 0.5;
         const double half = length(box.max - box.min) * 0.5;
-        const double reach = std::min(limit, m_hierarchy.nearestDistance(centre, limit + half) + half) * kSlack + 1e-12;
+        // A run whose box keeps farther than the ceiling's reach from a closed surface lies on one side of it, and
+        // outside, every point's answer is the ceiling's reach.
+        const double clear = (ceilingReach + half) * kSlack + 1e-12;
+        double fromCentre = m_hierarchy.nearestDistance(centre, std::min(limit + half, clear));
+        if (m_isClosed && fromCentre >= clear) {
+            const std::optional<bool> known = m_cache.knownSide(centre);
+            if (!(known ? *known : isInside(centre, clear, clear))) {
+                std::ranges::fill(distances.first(points.size()), float(ceilingReach));
+                return;
+            }
+        }
+        if (fromCentre >= clear)
+            fromCentre = m_hierarchy.nearestDistance(centre, limit + half);
+        const double reach = std::min(limit, fromCentre + half) * kSlack + 1e-12;
         std::vector<std::uint32_t>& found = threadFound;
         found.clear();
         searchNearby = m_hierarchy.trianglesNear(box, reach, kMostNearby, found);
@@ -352,9 +368,6 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
         sidedClearance = clearance;
         sidedInside = inside;
     };
-    // Outside, beyond the ceiling, the ceiling's reach will do: the search ends there.
-    const double above = needsSign && ceiling > 0 ? double(ceiling) : kInfinity;
-    const double ceilingReach = above * kSlack;
     // The signed distance, as a point with no floor gets it.
     const auto signedDistance = [&](const Vec3d& point, double bound) {
         if (ceilingReach < bound) {

@@ -347,11 +347,16 @@ TEST(MeshWindingNumber, ASegmentIsClearOfATriangleOnlyWhereItSurelyMissesIt) {
 TEST(MeshWindingNumber, FloorsAndACeilingSpareOnlyWhatTheCallerCannotSee) {
     const Soup mesh = sphere(4);
     const auto winding = Winding::create(mesh.vertices, mesh.triangles);
+    // A grid in parts of four points a side, one part after the other, as the mesher asks: the parts in the corners
+    // lie wholly beyond the smaller ceiling.
     std::vector<oru::Vec3f> points;
-    for (int i = 0; i < 12; ++i)
-        for (int j = 0; j < 12; ++j)
-            for (int k = 0; k < 12; ++k)
-                points.push_back({-1.3f + 0.22f * float(i), -1.3f + 0.22f * float(j), -1.3f + 0.22f * float(k)});
+    for (int part = 0; part < 27; ++part)
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                for (int k = 0; k < 4; ++k)
+                    points.push_back({-1.3f + 0.22f * float(part / 9 * 4 + i),
+                                      -1.3f + 0.22f * float(part / 3 % 3 * 4 + j),
+                                      -1.3f + 0.22f * float(part % 3 * 4 + k)});
     // Floors of every kind in turn, so that each kind follows each other kind along the rows.
     const float infinity = std::numeric_limits<float>::infinity();
     const std::vector<float> kinds{-infinity, 2.0f, 0.3f, 0.05f, 0.0f, -0.05f, -0.3f, -2.0f, std::nanf("")};
@@ -364,23 +369,29 @@ TEST(MeshWindingNumber, FloorsAndACeilingSpareOnlyWhatTheCallerCannotSee) {
                 if (shift < kinds.size()) // and once none
                     for (std::size_t i = 0; i < points.size(); ++i)
                         floors.push_back(kinds[(i * 7 + shift) % kinds.size()]);
-                std::vector<float> spared(points.size());
-                winding->signedDistances(points, band, true, spared, floors, ceiling);
-                // Beyond a ceiling within the band, the search ends before the distance is found.
-                const auto cut = std::ranges::count_if(std::views::iota(std::size_t(0), points.size()), [&](auto i) {
-                    return exact[i] > ceiling && spared[i] < exact[i];
-                });
-                EXPECT_EQ(cut > 0, ceiling < band) << "ceiling " << ceiling << ", band " << band;
-                for (std::size_t i = 0; i < points.size(); ++i) {
-                    const float floor = floors.empty() ? -infinity : floors[i];
-                    const bool belowFloor = !std::isnan(floor) && exact[i] <= floor;
-                    const bool aboveCeiling = exact[i] > ceiling;
-                    if (!belowFloor && !aboveCeiling)
-                        ASSERT_EQ(spared[i], exact[i]) << i << " below " << floor << ", ceiling " << ceiling;
-                    else
-                        ASSERT_TRUE((belowFloor && spared[i] <= floor) || (aboveCeiling && spared[i] >= ceiling))
-                            << i << " at " << exact[i] << " gave " << spared[i] << ", floor " << floor << ", ceiling "
-                            << ceiling;
+                // As one run, and part by part.
+                for (const std::size_t run : {points.size(), std::size_t(64)}) {
+                    std::vector<float> spared(points.size());
+                    for (std::size_t first = 0; first < points.size(); first += run)
+                        winding->signedDistances(
+                            std::span(points).subspan(first, run), band, true, std::span(spared).subspan(first, run),
+                            floors.empty() ? std::span<const float>() : std::span(floors).subspan(first, run), ceiling);
+                    // Beyond a ceiling within the band, the search ends before the distance is found.
+                    const auto cut =
+                        std::ranges::count_if(std::views::iota(std::size_t(0), points.size()),
+                                              [&](auto i) { return exact[i] > ceiling && spared[i] < exact[i]; });
+                    EXPECT_EQ(cut > 0, ceiling < band) << "ceiling " << ceiling << ", band " << band;
+                    for (std::size_t i = 0; i < points.size(); ++i) {
+                        const float floor = floors.empty() ? -infinity : floors[i];
+                        const bool belowFloor = !std::isnan(floor) && exact[i] <= floor;
+                        const bool aboveCeiling = exact[i] > ceiling;
+                        if (!belowFloor && !aboveCeiling)
+                            ASSERT_EQ(spared[i], exact[i]) << i << " below " << floor << ", ceiling " << ceiling;
+                        else
+                            ASSERT_TRUE((belowFloor && spared[i] <= floor) || (aboveCeiling && spared[i] >= ceiling))
+                                << i << " at " << exact[i] << " gave " << spared[i] << ", floor " << floor
+                                << ", ceiling " << ceiling;
+                    }
                 }
             }
         }
