@@ -149,7 +149,7 @@ std::vector<Step> scheduleTape(const Tape& tape) {
         if (native.outputs != 1 || !native.code->hinted)
             continue;
         steps[i].belowOutput = belowOutput(tape, i, uses, user);
-        if (uses[i] != 1 || user[i] == size || !native.code->flooredBounds)
+        if (uses[i] != 1 || user[i] == size || !native.code->hintedBounds)
             continue;
         const Instruction& maximum = tape.instructions[user[i]];
         if (maximum.op != Op::Max)
@@ -227,9 +227,20 @@ Interval Evaluator::evaluate_interval(const OruBBox<double>& box, std::size_t co
     return intervals(box)[m_program->tape.outputs[component]];
 }
 
+Interval Evaluator::evaluate_interval(const OruBBox<double>& box, const LevelReach& read) const {
+    if (!box.isValid() || components() != 1)
+        return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    return intervals(box, read)[m_program->tape.outputs[0]];
+}
+
 std::vector<Interval> Evaluator::intervals(const OruBBox<double>& box) const {
     return evaluateIntervals(m_program->tape, m_program->steps, {box.minP().x, box.maxP().x},
                              {box.minP().y, box.maxP().y}, {box.minP().z, box.maxP().z});
+}
+
+std::vector<Interval> Evaluator::intervals(const OruBBox<double>& box, const LevelReach& read) const {
+    return evaluateIntervals(m_program->tape, m_program->steps, {box.minP().x, box.maxP().x},
+                             {box.minP().y, box.maxP().y}, {box.minP().z, box.maxP().z}, read.level);
 }
 
 Result<std::vector<float>> Evaluator::sample(const BoxWithGrid& grid) const {

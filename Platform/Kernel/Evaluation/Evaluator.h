@@ -41,8 +41,13 @@ public:
     /// Bounds one component over the box by interval arithmetic. It may be wider than the values, never narrower.
     OruInterval<1> evaluate_interval(const OruBBox<double>& box, std::size_t component = 0) const;
 
+    /// The same for a scalar field that is read as `read` says: where a costly value that the output can only
+    /// exceed keeps the output above the level, its bounds may be looser, the output's among them.
+    OruInterval<1> evaluate_interval(const OruBBox<double>& box, const LevelReach& read) const;
+
     /// Bounds every slot of the tape over the box, as `evaluate_interval` bounds the components.
     std::vector<OruInterval<1>> intervals(const OruBBox<double>& box) const;
+    std::vector<OruInterval<1>> intervals(const OruBBox<double>& box, const LevelReach& read) const;
 
     /// `components()` values for each point of the grid, in its order, worked out in parallel.
     Result<std::vector<float>> sample(const BoxWithGrid& grid) const;

@@ -40,6 +40,17 @@ double stretch(const oru::Mat4d& m) {
     return std::sqrt(sum);
 }
 
+/// The most that the matrix stretches a way, more tightly: the square root of its linear part's largest column sum
+/// times its largest row sum, of magnitudes, bounds the largest singular value too, and is 1 for any permutation.
+double tightStretch(const oru::Mat4d& m) {
+    double column = 0, row = 0;
+    for (int i = 0; i < 3; ++i) {
+        column = std::max(column, std::abs(m(0, i)) + std::abs(m(1, i)) + std::abs(m(2, i)));
+        row = std::max(row, std::abs(m(i, 0)) + std::abs(m(i, 1)) + std::abs(m(i, 2)));
+    }
+    return std::min(stretch(m), std::sqrt(column * row));
+}
+
 Vec3d place(const oru::Mat4d& m, const double* in) {
     return oru::transformPoint(m, {in[0], in[1], in[2]});
 }
@@ -78,12 +89,12 @@ std::string referenceKey(const NodeCompilation& n, const void* reference, const 
 
 Values emitNative(NodeCompilation& n, std::size_t outputs, NativeOp::Batch batch, NativeOp::Bounds bounds,
                   std::shared_ptr<const void> keepAlive, std::string key, NativeOp::HintedBatch hinted = {},
-                  NativeOp::FlooredBounds flooredBounds = {}, double lipschitz = kInfinity) {
+                  NativeOp::HintedBounds hintedBounds = {}, double lipschitz = kInfinity) {
     NativeOp native{.inputs = {n.inputs[0][0], n.inputs[0][1], n.inputs[0][2]},
                     .outputs = outputs,
                     .code = std::make_shared<NativeOp::Code>(NativeOp::Code{std::move(batch), std::move(bounds),
                                                                             std::move(keepAlive), std::move(hinted),
-                                                                            std::move(flooredBounds), lipschitz})};
+                                                                            std::move(hintedBounds), lipschitz})};
     native.key = std::move(key);
     const std::vector<Slot> slots = n.tape.native(std::move(native));
     Value value{{}, outputs};
@@ -166,26 +177,42 @@ Values geometry(NodeCompilation& n) {
     };
     // Only where the distance keeps below the floor's least value throughout the box does the maximum take the
     // floor's side there, and leave the distance out of the box. So the centre's distance is asked no further than
-    // that, less a margin that keeps such a box clearly below the floor.
-    auto flooredBounds = [=, reach = stretch(matrix)](std::span<const Interval> in, std::span<Interval> out,
-                                                      const Interval& floor) {
+    // that, less a margin that keeps such a box clearly below the floor. Where the box keeps above the ceiling, so
+    // that the output lies above its level, the centre's distance is asked no further than the ceiling and the
+    // box's reach, and a margin; beyond that, the box's lower bound is all there is.
+    auto hintedBounds = [=, reach = stretch(matrix)](std::span<const Interval> in, std::span<Interval> out,
+                                                     const NativeOp::BoundsHints& hints) {
         const double least = type == 0 ? -band : 0.0;
-        if (guarantee != DistanceGuarantee::Distance || !isBounded(in) || !(floor.lower >= least)) {
+        const double r = reach * centreOf(in).second;
+        const float cut = hints.floor
+                              ? float(hints.floor->lower - r - (1e-3 * r + 1e-5 * (1 + std::abs(hints.floor->lower))))
+                              : -std::numeric_limits<float>::infinity();
+        const double high = hints.ceiling + r + (1e-3 * r + 1e-5 * (1 + std::abs(hints.ceiling)));
+        // Clamping and cutting at zero keep a distance above a ceiling that is positive and within the band.
+        const float ceiling = high > 0 && high < band
+                                  ? std::nextafter(float(high), std::numeric_limits<float>::infinity())
+                                  : std::numeric_limits<float>::infinity();
+        // Where the floor's cut lies above the ceiling, a distance beyond the ceiling bounds the box truly either way.
+        const bool floored = hints.floor && hints.floor->lower >= least && cut < ceiling;
+        if (guarantee != DistanceGuarantee::Distance || !isBounded(in) ||
+            (!floored && ceiling == std::numeric_limits<float>::infinity())) {
             bounds(in, out);
             return;
         }
         const auto [centre, half] = centreOf(in);
         const double c[3] = {centre.x, centre.y, centre.z};
         const oru::Vec3f point = place(matrix, c).as<float>();
-        const double r = reach * half;
-        const float cut = float(floor.lower - r - (1e-3 * r + 1e-5 * (1 + std::abs(floor.lower))));
         DistanceRequest asked = request;
-        asked.floors = {&cut, 1};
+        if (floored)
+            asked.floors = {&cut, 1};
+        asked.ceiling = ceiling;
         float d = 0;
         distances({&point, 1}, asked, {&d, 1});
         if (!std::isfinite(d))
             out[0] = {least, band};
-        else if (d > cut)
+        else if (d >= ceiling) // it may be short of the distance
+            out[0] = {finish(d - r), band};
+        else if (!floored || d > cut)
             out[0] = {finish(d - r), finish(d + r)};
         else // what the maximum sees of the distance: nothing above the floor
             out[0] = Interval{finish(double(cut) + r), finish(double(cut) + r)};
@@ -196,10 +223,10 @@ Values geometry(NodeCompilation& n) {
     // An absolute distance bounds nothing of the signed one.
     if (type == 1)
         return emitNative(n, 1, batch, bounds, reference, std::move(key));
-    // The distance to a closed surface changes no faster than the point in the geometry's space, and the matrix
-    // stretches a way by at most its reach.
-    const double lipschitz = guarantee == DistanceGuarantee::Distance ? stretch(matrix) : kInfinity;
-    return emitNative(n, 1, batch, bounds, reference, std::move(key), hinted, flooredBounds, lipschitz);
+    // The distance to a closed surface changes no faster than the point in the geometry's space, which is the
+    // point's way stretched by the matrix.
+    const double lipschitz = guarantee == DistanceGuarantee::Distance ? tightStretch(matrix) : kInfinity;
+    return emitNative(n, 1, batch, bounds, reference, std::move(key), hinted, hintedBounds, lipschitz);
 }
 
 ParametricCurveEvaluator curveOf(NodeCompilation& n, std::shared_ptr<ObservableReferenceCurve>& reference) {

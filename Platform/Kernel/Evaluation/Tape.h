@@ -86,10 +86,17 @@ struct NativeOp {
     using HintedBatch = std::function<void(std::span<const float* const> in, std::span<float* const> out,
                                            std::size_t count, const Hints& hints)>;
 
-    /// Bounds with a floor, as the batch above has one: where the native would not exceed the floor's least value
-    /// anywhere in the box, its bounds may be any that do not exceed it either.
-    using FlooredBounds =
-        std::function<void(std::span<const Interval> in, std::span<Interval> out, const Interval& floor)>;
+    /// Hints for bounds over a box, as the batch above has them.
+    struct BoundsHints {
+        /// Where the native would not exceed the floor's least value anywhere in the box, its bounds may be any that
+        /// do not exceed it either. Null for none.
+        const Interval* floor = nullptr;
+        /// The caller needs no lower bound above this, nor any upper bound where the lower one lies above it: there
+        /// the output lies above its level throughout the box. Infinite for none.
+        double ceiling = std::numeric_limits<double>::infinity();
+    };
+    using HintedBounds =
+        std::function<void(std::span<const Interval> in, std::span<Interval> out, const BoundsHints& hints)>;
 
     /// What the native runs, shared by every tape made from the same compilation, so that copying a tape for a box
     /// never copies a client's callback.
@@ -99,7 +106,7 @@ struct NativeOp {
         std::shared_ptr<const void> keepAlive;
         /// Both or neither: none where the native has no use for hints.
         HintedBatch hinted;
-        FlooredBounds flooredBounds;
+        HintedBounds hintedBounds;
         /// How fast the value can change, at most, as the point moves: between two points it changes by no more
         /// than this times their distance. Infinite where the native promises nothing.
         double lipschitz = std::numeric_limits<double>::infinity();
@@ -157,8 +164,11 @@ struct Step {
 std::vector<Step> scheduleTape(const Tape& tape);
 
 /// Bounds every slot over the box that the intervals of x, y and z span, running the tape in the order of `steps`.
+/// Given the level that the caller compares the output with, a native that the output can only exceed need not bound
+/// itself tightly where it keeps the output above the level.
 std::vector<Interval> evaluateIntervals(const Tape& tape, std::span<const Step> steps, const Interval& x,
-                                        const Interval& y, const Interval& z);
+                                        const Interval& y, const Interval& z,
+                                        std::optional<double> level = std::nullopt);
 
 /// The tape over a box whose slots have the given ranges, without the sides of minima, maxima and choices that
 /// cannot win there; none if no side can be left out.

@@ -127,18 +127,20 @@ Interval arithmetic(const Instruction& instruction, const std::vector<Interval>&
     }
 }
 
-/// A rounded float may stray by a few units in the last place from the exact value; widen to hold it.
+/// A rounded float may stray by a few units in the last place from the exact value; widen to hold it. An end that is
+/// unbounded widens nothing at the other end.
 Interval widened(const Interval& range) {
     if (std::isnan(range.lower) || std::isnan(range.upper))
         return kEverything;
-    const double slack = 1e-6 * std::max(std::abs(range.lower), std::abs(range.upper)) + 1e-30;
+    const auto size = [](double end) { return std::isfinite(end) ? std::abs(end) : 0.0; };
+    const double slack = 1e-6 * std::max(size(range.lower), size(range.upper)) + 1e-30;
     return {range.lower - slack, range.upper + slack};
 }
 
 } // namespace
 
 std::vector<Interval> evaluateIntervals(const Tape& tape, std::span<const Step> steps, const Interval& x,
-                                        const Interval& y, const Interval& z) {
+                                        const Interval& y, const Interval& z, std::optional<double> level) {
     std::vector<Interval> slots(tape.size());
     std::array<Interval, 8> in{};
     std::array<Interval, 8> out{};
@@ -157,8 +159,13 @@ std::vector<Interval> evaluateIntervals(const Tape& tape, std::span<const Step> 
                 in[k] = slots[native.inputs[k]];
             std::fill(out.begin(), out.end(), kEverything);
             const std::span<const Interval> inputs{in.data(), native.inputs.size()};
+            NativeOp::BoundsHints hints;
             if (step.floor)
-                native.code->flooredBounds(inputs, {out.data(), native.outputs}, slots[*step.floor]);
+                hints.floor = &slots[*step.floor];
+            if (level && step.belowOutput)
+                hints.ceiling = *level - *step.belowOutput;
+            if (hints.floor || std::isfinite(hints.ceiling))
+                native.code->hintedBounds(inputs, {out.data(), native.outputs}, hints);
             else
                 native.code->bounds(inputs, {out.data(), native.outputs});
             for (std::size_t k = 0; k < native.outputs; ++k)

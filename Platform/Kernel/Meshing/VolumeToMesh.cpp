@@ -201,7 +201,7 @@ private:
         const auto box = ownBox(block);
         if (!box)
             return BlockSide::Outside;
-        const OruInterval<1> range = m_field.evaluate_interval(*box);
+        const OruInterval<1> range = m_field.evaluate_interval(*box, m_read);
         if (range.lower > m_lattice.iso)
             return BlockSide::Outside;
         if (range.upper < m_lattice.iso)
@@ -214,8 +214,8 @@ private:
     Evaluator ownField(const Index3& block) const { return narrowed(m_field, *ownBox(block)); }
 
     /// The field without what cannot matter within the box.
-    static Evaluator narrowed(const Evaluator& field, const OruBBox<double>& box) {
-        if (auto specialized = specializeTape(field.tape(), field.intervals(box)))
+    Evaluator narrowed(const Evaluator& field, const OruBBox<double>& box) const {
+        if (auto specialized = specializeTape(field.tape(), field.intervals(box, m_read)))
             return Evaluator(std::move(*specialized));
         return field;
     }

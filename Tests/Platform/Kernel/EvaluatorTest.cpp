@@ -50,9 +50,9 @@ struct SquareOfX {
                     ++*floored;
                     square(in, out, count, hints.floors);
                 },
-            .flooredBounds =
-                [](auto, std::span<orusdk::Interval> out, const orusdk::Interval& floor) {
-                    out[0] = {0, std::max(1e9, floor.lower)};
+            .hintedBounds =
+                [](auto, std::span<orusdk::Interval> out, const NativeOp::BoundsHints& hints) {
+                    out[0] = {0, std::max(1e9, hints.floor ? hints.floor->lower : 0.0)};
                 }});
         return native;
     }

@@ -1,5 +1,6 @@
 // One table checks every kind of node that computes: its batches agree with a plain formula of the point in double
 // precision, and its intervals hold every sample. The formulas of the built-in unit cells are in the table too.
+#include "Platform/Kernel/Evaluation/Evaluator.h"
 #include "Platform/Kernel/Evaluation/Noise.h"
 #include "Platform/Kernel/References/ConcreteBeamNetworkSDF.h"
 #include "Platform/Kernel/References/ConcreteSDFGroup.h"
@@ -710,6 +711,61 @@ TEST(NodeConformance, ADistanceWhoseOneUseIsAMaximumKeepsTheMaximumAndItsBounds)
             ASSERT_LE(value, range.upper + 1e-5) << trial;
         }
     }
+}
+
+TEST(NodeConformance, ADistanceReadNearALevelKeepsEverySideAndBoundsTrulyWhereItIsSpared) {
+    // The output is the larger of the distance less a tenth and a wave; the sphere takes every liberty it is given.
+    Testing::ReferenceLookup references;
+    KernelScene scene;
+    scene.context.set_external_object_lookup(references.function());
+    const auto sphere = references.add(std::make_shared<Testing::SphereReference>(Vec3d{0, 0, 0}, 1.0, true));
+    auto* distance = scene.add(scene.graph(), "ReferencedGeometrySDF", {{"geometry", sphere}});
+    auto* less = scene.add(scene.graph(), "FunctionScalarToScalar", {{"function", std::string("x - 0.1")}});
+    auto* wave = scene.add(scene.graph(), "FunctionVectorToScalar",
+                           {{"function", std::string("0.6*sin(5*x)*cos(4*y) + 0.2*z - 0.3")}});
+    auto* maximum = scene.add(scene.graph(), "BinaryOperatorScalar", {{"op", std::string("maximum")}});
+    ASSERT_TRUE(scene.connect(scene.graph(), distance, 0, less, 0).ok());
+    ASSERT_TRUE(scene.connect(scene.graph(), less, 0, maximum, 0).ok());
+    ASSERT_TRUE(scene.connect(scene.graph(), wave, 0, maximum, 1).ok());
+    scene.feed(scene.graph(), ChannelDescriptor::boundary_sdf(), maximum);
+    const auto [compiled, field] = scene.volume->get_evaluator(ChannelDescriptor::boundary_sdf());
+    ASSERT_TRUE(compiled.ok()) << compiled.reason();
+    const auto exact = [](const oru::Vec3f& point) {
+        const Vec3d p = point.as<double>();
+        return std::max(oru::length(p) - 1.1, 0.6 * std::sin(5 * p.x) * std::cos(4 * p.y) + 0.2 * p.z - 0.3);
+    };
+
+    const orusdk::LevelReach read{.level = 0.05, .reach = 0.1};
+    std::mt19937 random(11);
+    // Small boxes too, where a lower bound set too high beyond the ceiling would show.
+    std::uniform_real_distribution<double> coordinate(-2.5, 2.5), size(0.01, 0.6), small(0.01, 0.1);
+    int spared = 0, pruned = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        const Vec3d corner{coordinate(random), coordinate(random), coordinate(random)};
+        const double side = trial % 2 ? small(random) : size(random);
+        const orusdk::OruBBox<double> box(corner, corner + Vec3d{side, side, side});
+        const orusdk::OruInterval<1> range = field->evaluate_interval(box, read);
+        pruned += range.lower > read.level;
+        std::vector<oru::Vec3f> points;
+        for (int i = 0; i < 27; ++i)
+            points.push_back((corner + Vec3d{i % 3 * 0.5, i / 3 % 3 * 0.5, i / 9 * 0.5} * side).as<float>());
+        std::vector<float> values(points.size());
+        field->evaluate(points, values, read);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double truth = exact(points[i]), value = values[i];
+            // The bounds hold the output's true values; the values keep their side of the level.
+            ASSERT_GE(truth, range.lower - 1e-5) << trial;
+            ASSERT_LE(truth, range.upper + 1e-5) << trial;
+            ASSERT_EQ(value > read.level, truth > read.level) << trial;
+            // Within the reach of the level, the value is the output's.
+            if (oru::length(points[i].as<double>()) - 1.1 <= read.level + read.reach)
+                ASSERT_NEAR(value, truth, 1e-5) << trial;
+            else
+                spared += std::abs(value - truth) > 1e-3;
+        }
+    }
+    EXPECT_GT(spared, 0);
+    EXPECT_GT(pruned, 0);
 }
 
 TEST(NodeConformance, ImageAndSurfaceKindsAreKeptButRefuseToBeEvaluated) {

@@ -42,7 +42,7 @@ struct SphereDistance {
         if (!toldItIsADistance)
             return native;
         code->lipschitz = 1;
-        code->flooredBounds = [](auto, std::span<orusdk::Interval> out, const orusdk::Interval&) {
+        code->hintedBounds = [](auto, std::span<orusdk::Interval> out, const orusdk::NativeOp::BoundsHints&) {
             out[0] = {-1e9, 1e9};
         };
         code->hinted = [distance, least = leastCeiling, spared = spared](auto in, auto out, std::size_t count,

@@ -4,13 +4,17 @@
 #include "Platform/Kernel/References/ObservableReference.h"
 #include "Platform/Kernel/References/VolCurveEval.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Testing {
 
 class SphereReference final : public orusdk::ObservableReferenceSDF, private orusdk::ISDFAccess {
 public:
-    SphereReference(oru::Vec3d centre, double radius) : m_centre(centre), m_radius(radius) {}
+    /// One that `takesLiberties` answers a batch with every liberty that a request allows: far below a floor where
+    /// the distance does not exceed it, the ceiling itself where the distance exceeds that.
+    SphereReference(oru::Vec3d centre, double radius, bool takesLiberties = false)
+        : m_centre(centre), m_radius(radius), m_takesLiberties(takesLiberties) {}
 
     const orusdk::OruUuid& ref_uuid() const override { return m_uuid; }
     orusdk::ISDFAccess* geom() override { return this; }
@@ -24,11 +28,26 @@ private:
     PointFunction getSDF(std::optional<orusdk::OruInterval<1>>) override {
         return [c = m_centre, r = m_radius](const oru::Vec3d& p) { return oru::length(p - c) - r; };
     }
+    BatchFunction getBatchSDF() override {
+        if (!m_takesLiberties)
+            return ISDFAccess::getBatchSDF();
+        return [c = m_centre, r = m_radius](std::span<const oru::Vec3f> points, orusdk::DistanceRequest request,
+                                            std::span<float> distances) {
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const float d = float(std::clamp(oru::length(points[i].as<double>() - c) - r, -double(request.band),
+                                                 double(request.band)));
+                distances[i] = !request.floors.empty() && d <= request.floors[i] ? request.floors[i] - 1000
+                               : d > request.ceiling                             ? request.ceiling
+                                                                                 : d;
+            }
+        };
+    }
     orusdk::DistanceGuarantee guarantee() const override { return orusdk::DistanceGuarantee::Distance; }
 
     orusdk::OruUuid m_uuid = orusdk::OruUuid::generate();
     oru::Vec3d m_centre;
     double m_radius;
+    bool m_takesLiberties;
 };
 
 class TranslationReference final : public orusdk::ObservableReferenceTransform {
