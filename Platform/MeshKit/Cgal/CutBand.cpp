@@ -6,13 +6,17 @@
 #include <CGAL/AABB_traits.h>
 #include <CGAL/AABB_tree.h>
 #include <CGAL/AABB_triangle_primitive.h>
+#include <CGAL/Intersections_3/Bbox_3_Triangle_3.h>
 #include <CGAL/box_intersection_d.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
 #include <tbb/task_group.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -96,6 +100,84 @@ void widenToWholeFans(const MESH& mesh, std::vector<char>& chosen) {
     }
 }
 
+/// The cells of a grid over a surface's box that the surface meets. A triangle whose box meets none of them cannot
+/// meet the surface, and is spared the search of the surface's tree: of a lattice that fills a body's box, that is
+/// most of its triangles.
+class SurfaceCells {
+public:
+    /// The grid has `kSide` cells along the box's longest side, and one more layer around it.
+    explicit SurfaceCells(const Triangles& surface, const CGAL::Bbox_3& box) {
+        m_size = std::max({box.xmax() - box.xmin(), box.ymax() - box.ymin(), box.zmax() - box.zmin()}) / kSide;
+        if (!(m_size > 0) || !std::isfinite(m_size))
+            return;
+        for (int axis = 0; axis < 3; ++axis) {
+            m_origin[axis] = box.min(axis) - m_size;
+            m_count[axis] = int(std::ceil((box.max(axis) - box.min(axis)) / m_size)) + 2;
+        }
+        m_slack = 1e-7 * m_size * kSide;
+        m_marked = std::vector<std::atomic<bool>>(std::size_t(m_count[0]) * m_count[1] * m_count[2]);
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, surface.size(), 256), [&](const auto& range) {
+            for (std::size_t t = range.begin(); t < range.end(); ++t) {
+                const auto [low, high] = cellsOf(surface[t].bbox());
+                for (int z = low[2]; z <= high[2]; ++z)
+                    for (int y = low[1]; y <= high[1]; ++y)
+                        for (int x = low[0]; x <= high[0]; ++x) {
+                            std::atomic<bool>& marked = m_marked[index(x, y, z)];
+                            if (!marked.load(std::memory_order_relaxed) &&
+                                CGAL::do_intersect(surface[t], cell(x, y, z)))
+                                marked.store(true, std::memory_order_relaxed);
+                        }
+            }
+        });
+    }
+
+    /// False only where no triangle of the surface can meet the box.
+    bool mayMeet(const CGAL::Bbox_3& box) const {
+        if (m_marked.empty())
+            return true;
+        const auto [low, high] = cellsOf(box);
+        // A box over many cells goes to the tree at once.
+        if ((high[0] - low[0] + 1) * (high[1] - low[1] + 1) * (high[2] - low[2] + 1) > kMostCells)
+            return true;
+        for (int z = low[2]; z <= high[2]; ++z)
+            for (int y = low[1]; y <= high[1]; ++y)
+                for (int x = low[0]; x <= high[0]; ++x)
+                    if (m_marked[index(x, y, z)].load(std::memory_order_relaxed))
+                        return true;
+        return false;
+    }
+
+private:
+    static constexpr int kSide = 256;
+    static constexpr int kMostCells = 64;
+
+    std::size_t index(int x, int y, int z) const { return (std::size_t(z) * m_count[1] + y) * m_count[0] + x; }
+    /// The cells that the box, widened by the slack, overlaps: a point on a cell's face counts for both cells.
+    std::pair<std::array<int, 3>, std::array<int, 3>> cellsOf(const CGAL::Bbox_3& box) const {
+        std::array<int, 3> low, high;
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto at = [&](double c) {
+                return int(std::clamp(std::floor((c - m_origin[axis]) / m_size), 0.0, double(m_count[axis] - 1)));
+            };
+            low[axis] = at(box.min(axis) - m_slack);
+            high[axis] = at(box.max(axis) + m_slack);
+        }
+        return {low, high};
+    }
+    /// A cell's closed box, widened by the slack.
+    CGAL::Bbox_3 cell(int x, int y, int z) const {
+        const double at[3] = {m_origin[0] + x * m_size, m_origin[1] + y * m_size, m_origin[2] + z * m_size};
+        return {at[0] - m_slack,          at[1] - m_slack,          at[2] - m_slack,
+                at[0] + m_size + m_slack, at[1] + m_size + m_slack, at[2] + m_size + m_slack};
+    }
+
+    double m_size = 0;
+    double m_slack = 0;
+    std::array<double, 3> m_origin{};
+    std::array<int, 3> m_count{};
+    std::vector<std::atomic<bool>> m_marked;
+};
+
 /// The triangles of `mesh` that touch any of `others`, closed triangles and exact predicates, made a manifold: a
 /// triangle that only grazes the other surface at a point is in the band, so every triangle outside it is strictly on
 /// one side. The triangles are tested in slices, and between two the work stops if it was canceled: a lattice's take
@@ -107,6 +189,7 @@ std::vector<std::uint32_t> band(const MESH& mesh, const Triangles& others, PROGR
     Tree tree(others.begin(), others.end());
     tree.build();
     const CGAL::Bbox_3 box = tree.bbox();
+    const SurfaceCells cells(others, box);
     std::vector<char> touches(mesh.get_triangle_count(), 0);
     constexpr std::size_t slices = 16;
     for (std::size_t slice = 0; slice < slices; ++slice) {
@@ -116,7 +199,8 @@ std::vector<std::uint32_t> band(const MESH& mesh, const Triangles& others, PROGR
         tbb::parallel_for(tbb::blocked_range<std::size_t>(begin, end, 4096), [&](const auto& range) {
             for (std::size_t t = range.begin(); t < range.end(); ++t) {
                 const K::Triangle_3 triangle = triangleOf(mesh, t);
-                touches[t] = CGAL::do_overlap(triangle.bbox(), box) && tree.do_intersect(triangle);
+                const CGAL::Bbox_3 bounds = triangle.bbox();
+                touches[t] = CGAL::do_overlap(bounds, box) && cells.mayMeet(bounds) && tree.do_intersect(triangle);
             }
         });
     }
