@@ -34,9 +34,11 @@ public:
         std::memcpy(m_buffer.get() + m_size, &value, sizeof value);
         m_size += sizeof value;
     }
+    /// Called on any thread, one call at a time: the cause is kept at once, as `errno` is the writing thread's own.
     void bytes(std::string_view bytes) {
         flush();
         m_file.write(bytes.data(), std::streamsize(bytes.size()));
+        keepCause();
     }
     void finish() {
         flush();
