@@ -7,6 +7,7 @@
 #include <CGAL/AABB_tree.h>
 #include <CGAL/AABB_triangle_primitive.h>
 #include <CGAL/Intersections_3/Bbox_3_Triangle_3.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/box_intersection_d.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
@@ -210,6 +211,15 @@ std::vector<std::uint32_t> band(const MESH& mesh, const Triangles& others, PROGR
         if (touches[t])
             list.push_back(std::uint32_t(t));
     return list;
+}
+
+/// Whether either corefined band intersects itself. Asked in the corefinement, the library would check the faces near
+/// the cut on one thread, a fifth of its time; this checks the whole of both bands on all threads instead.
+bool eitherIntersectsItself(const ExactPart (&parts)[2]) {
+    bool found[2] = {false, false};
+    tbb::parallel_invoke([&] { found[0] = PMP::does_self_intersect<CGAL::Parallel_tag>(parts[0].mesh); },
+                         [&] { found[1] = PMP::does_self_intersect<CGAL::Parallel_tag>(parts[1].mesh); });
+    return found[0] || found[1];
 }
 
 /// Triangles of the band that one corefinement can take apart from the rest: of each side, in the band's order.
@@ -529,17 +539,16 @@ OUTCOME BandBoolean::cut() {
         if (!m_parts[side].build(*m_operands[side], m_bands[side]))
             return {OUTCOME::invalidInput, "An operand has an edge with more than two triangles."};
     m_clock.lap("copy the band to exact meshes");
+    if (eitherIntersectsItself(m_parts))
+        return {OUTCOME::selfIntersecting, "The operands intersect themselves where they meet."};
+    m_clock.lap("check the band for self-intersections");
     m_state.progress = m_progress;
     m_state.reached = 0.3;
     m_state.origins = {{&m_parts[0].mesh, m_parts[0].origin}, {&m_parts[1].mesh, m_parts[1].origin}};
     try {
         PMP::corefine(m_parts[0].mesh, m_parts[1].mesh,
-                      params::visitor(CutVisitor(m_state))
-                          .edge_is_constrained_map(m_parts[0].onCut)
-                          .throw_on_self_intersection(true),
+                      params::visitor(CutVisitor(m_state)).edge_is_constrained_map(m_parts[0].onCut),
                       params::edge_is_constrained_map(m_parts[1].onCut));
-    } catch (const PMP::Corefinement::Self_intersection_exception&) {
-        return {OUTCOME::selfIntersecting, "The operands intersect themselves where they meet."};
     } catch (const std::exception& failure) {
         return {OUTCOME::algorithmFailed, std::string("The corefinement of the band failed: ") + failure.what()};
     }
@@ -576,17 +585,17 @@ OUTCOME BandBoolean::cutInClusters(const std::vector<Cluster>& clusters) {
         cut.state.stopping = &stopping;
         cut.state.origins = {{&cut.parts[0].mesh, cut.parts[0].origin}, {&cut.parts[1].mesh, cut.parts[1].origin}};
         try {
-            PMP::corefine(cut.parts[0].mesh, cut.parts[1].mesh,
-                          params::visitor(CutVisitor(cut.state))
-                              .edge_is_constrained_map(cut.parts[0].onCut)
-                              .throw_on_self_intersection(true),
-                          params::edge_is_constrained_map(cut.parts[1].onCut));
-            return;
+            if (eitherIntersectsItself(cut.parts)) {
+                cut.failure = {OUTCOME::selfIntersecting, "The operands intersect themselves where they meet."};
+            } else {
+                PMP::corefine(cut.parts[0].mesh, cut.parts[1].mesh,
+                              params::visitor(CutVisitor(cut.state)).edge_is_constrained_map(cut.parts[0].onCut),
+                              params::edge_is_constrained_map(cut.parts[1].onCut));
+                return;
+            }
         } catch (const Canceled&) {
             cut.stopped = true;
             return;
-        } catch (const PMP::Corefinement::Self_intersection_exception&) {
-            cut.failure = {OUTCOME::selfIntersecting, "The operands intersect themselves where they meet."};
         } catch (const std::exception& failure) {
             cut.failure = {OUTCOME::algorithmFailed,
                            std::string("The corefinement of the band failed: ") + failure.what()};
