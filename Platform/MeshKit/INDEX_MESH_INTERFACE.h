@@ -9,8 +9,9 @@ namespace HBQ {
 
 class INDEX_MESH_INTERFACE {
 public:
-    /// Bits of `get_content_type`.
-    enum Content : unsigned { faceGroups = 1, vertexColors = 2 };
+    /// Bits of `get_content_type`. A mesh that is `closed` by construction, as an extracted surface is, has every
+    /// edge between two of its triangles: no vertices need joining along open edges.
+    enum Content : unsigned { faceGroups = 1, vertexColors = 2, closed = 4 };
 
     virtual ~INDEX_MESH_INTERFACE() = default;
     virtual unsigned get_content_type() const = 0;

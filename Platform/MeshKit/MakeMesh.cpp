@@ -135,7 +135,8 @@ OUTCOME make_mesh(CONTEXT& context, const INDEX_MESH_INTERFACE& index, MESH*& re
             for (std::size_t k = 0; k < 3; ++k)
                 if (index.get_triangle_vertex_index(t, k) >= vertices)
                     return {OUTCOME::invalidInput, "Triangle " + std::to_string(t) + " names a vertex out of range."};
-    compact(mesh, joinAlongOpenEdges(mesh));
+    compact(mesh, index.get_content_type() & INDEX_MESH_INTERFACE::closed ? std::vector<std::uint32_t>()
+                                                                          : joinAlongOpenEdges(mesh));
     result = context.add(std::move(mesh));
     return {};
 }

@@ -74,6 +74,7 @@ void IndexedMesh::clear() {
     m_triangles.clear();
     m_groupIds.clear();
     m_bbox.empty();
+    m_closed = false;
 }
 
 void IndexedMesh::takeIndexedMeshData(std::vector<float> vertices, std::vector<float> normals, std::vector<float> uvs,
@@ -86,6 +87,7 @@ void IndexedMesh::takeIndexedMeshData(std::vector<float> vertices, std::vector<f
     m_triangles = std::move(triangles);
     m_groupIds = std::move(groupIds);
     m_bbox = Zo::BBox();
+    m_closed = false;
 }
 
 void IndexedMesh::moveIndexedMeshData(std::vector<float>* vertices, std::vector<float>* normals,
@@ -103,6 +105,8 @@ void IndexedMesh::moveIndexedMeshData(std::vector<float>* vertices, std::vector<
     hand(colors, m_colors);
     hand(triangles, m_triangles);
     hand(groupIds, m_groupIds);
+    if (triangles)
+        m_closed = false;
 }
 
 unsigned IndexedMesh::get_content_type() const {
@@ -111,6 +115,8 @@ unsigned IndexedMesh::get_content_type() const {
         content |= faceGroups;
     if (vertexCount() ? m_colors.size() == 4 * vertexCount() : !m_colors.empty())
         content |= vertexColors;
+    if (m_closed)
+        content |= closed;
     return content;
 }
 

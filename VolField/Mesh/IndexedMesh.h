@@ -24,6 +24,7 @@ public:
     void pushColor(float r, float g, float b, float a) { m_colors.insert(m_colors.end(), {r, g, b, a}); }
     void pushTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         m_triangles.insert(m_triangles.end(), {a, b, c});
+        m_closed = false;
     }
     void pushGroupID(std::uint32_t id) { m_groupIds.push_back(id); }
 
@@ -56,6 +57,9 @@ public:
     void takeIndexedMeshData(std::vector<float> vertices, std::vector<float> normals, std::vector<float> uvs,
                              std::vector<float> colors, std::vector<std::uint32_t> triangles,
                              std::vector<std::uint32_t> groupIds);
+    /// Says that the triangles are closed by construction, as the mesh kit reads in `get_content_type`, until they
+    /// change.
+    void markClosed() { m_closed = true; }
     /// Hands each buffer whose pointer is given to the caller, leaving it empty here.
     void moveIndexedMeshData(std::vector<float>* vertices, std::vector<float>* normals, std::vector<float>* uvs,
                              std::vector<float>* colors, std::vector<std::uint32_t>* triangles,
@@ -89,6 +93,7 @@ private:
     std::vector<std::uint32_t> m_triangles;
     std::vector<std::uint32_t> m_groupIds;
     Zo::BBox m_bbox;
+    bool m_closed = false;
 };
 
 } // namespace ZaVF

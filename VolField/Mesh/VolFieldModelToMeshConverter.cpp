@@ -191,6 +191,7 @@ Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromORUVolum
                               forMeshKit ? std::vector<float>() : std::vector<float>(2 * vertexCount, 0.0f),
                               copied(surface.colors), copied(surface.indices),
                               forMeshKit ? std::vector<std::uint32_t>() : std::vector<std::uint32_t>(triangleCount, 0));
+    mesh->markClosed(); // as the extraction makes every surface
     return mesh;
 }
 

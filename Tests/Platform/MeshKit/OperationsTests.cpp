@@ -21,9 +21,9 @@ using HBQ::MESH;
 /// A caller's mesh as the mesh kit reads it.
 class Index final : public HBQ::INDEX_MESH_INTERFACE {
 public:
-    explicit Index(const MESH& mesh) : m_mesh(mesh) {}
+    explicit Index(const MESH& mesh, unsigned content = 0) : m_mesh(mesh), m_content(content) {}
     unsigned get_content_type() const override {
-        return faceGroups | (m_mesh.has_colors() ? unsigned(vertexColors) : 0u);
+        return faceGroups | m_content | (m_mesh.has_colors() ? unsigned(vertexColors) : 0u);
     }
     std::size_t get_vertex_count() const override { return m_mesh.vertex_count(); }
     Wm4::Vector3<float> get_vertex(std::size_t i) const override {
@@ -41,6 +41,7 @@ public:
 
 private:
     const MESH& m_mesh;
+    unsigned m_content;
 };
 
 /// The cube with every triangle on vertices of its own, as a faceter or an STL file gives it.
@@ -69,6 +70,11 @@ TEST(MakeMesh, JoinsEqualPositionsOnOpenEdgesOnly) {
     const MESH touching = Shapes::join(Shapes::box({0, 0, 0}, {1, 1, 1}), Shapes::box({1, 0, 0}, {2, 1, 1}));
     ASSERT_TRUE(HBQ::MODIFY::make_mesh(context, Index(touching), made).ok());
     EXPECT_EQ(made->vertex_count(), 16u);
+
+    // A mesh that says it is closed is taken as it is, without a search for open edges.
+    const MESH split = splitVertices(Shapes::box({0, 0, 0}, {1, 2, 3}, 2));
+    ASSERT_TRUE(HBQ::MODIFY::make_mesh(context, Index(split, HBQ::INDEX_MESH_INTERFACE::closed), made).ok());
+    EXPECT_EQ(made->vertex_count(), split.vertex_count());
 }
 
 TEST(Query, FindsAMeshClosedAndOrientedOnlyWhereItIsBoth) {
