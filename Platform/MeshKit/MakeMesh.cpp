@@ -3,6 +3,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 
 #include <algorithm>
 #include <array>
@@ -94,9 +95,14 @@ OUTCOME make_mesh(CONTEXT& context, const INDEX_MESH_INTERFACE& index, MESH*& re
         return {OUTCOME::invalidInput, "The mesh has too many vertices."};
     // Copied on all threads; a fault is named afterwards by the first element that has it, as one pass would find.
     std::atomic<bool> faulty = false;
-    mesh.positions.resize(3 * vertices);
-    if (colors)
-        mesh.colors.resize(4 * vertices);
+    const std::size_t triangles = index.get_triangle_count();
+    // The lists are zeroed as they are sized, each on a thread of its own: some hundred megabytes for a lattice.
+    tbb::parallel_invoke([&] { mesh.positions.resize(3 * vertices); },
+                         [&] {
+                             if (colors)
+                                 mesh.colors.resize(4 * vertices);
+                         },
+                         [&] { mesh.triangles.resize(3 * triangles); }, [&] { mesh.groups.resize(triangles); });
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, vertices, 1 << 14), [&](const auto& range) {
         for (std::size_t v = range.begin(); v != range.end(); ++v) {
             const auto p = index.get_vertex(v);
@@ -114,9 +120,6 @@ OUTCOME make_mesh(CONTEXT& context, const INDEX_MESH_INTERFACE& index, MESH*& re
         for (std::size_t v = 0; v < vertices; ++v)
             if (const auto p = index.get_vertex(v); !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
                 return {OUTCOME::invalidInput, "Vertex " + std::to_string(v) + " has a coordinate that is not finite."};
-    const std::size_t triangles = index.get_triangle_count();
-    mesh.triangles.resize(3 * triangles);
-    mesh.groups.resize(triangles);
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, triangles, 1 << 14), [&](const auto& range) {
         for (std::size_t t = range.begin(); t != range.end(); ++t) {
             for (std::size_t k = 0; k < 3; ++k) {
