@@ -117,7 +117,8 @@ public:
         }
         m_slack = 1e-7 * m_size * kSide;
         m_marked = std::vector<std::atomic<bool>>(std::size_t(m_count[0]) * m_count[1] * m_count[2]);
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, surface.size(), 256), [&](const auto& range) {
+        // A body's few large triangles span thousands of cells each: the grain is a triangle.
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, surface.size(), 1), [&](const auto& range) {
             for (std::size_t t = range.begin(); t < range.end(); ++t) {
                 const auto [low, high] = cellsOf(surface[t].bbox());
                 for (int z = low[2]; z <= high[2]; ++z)
