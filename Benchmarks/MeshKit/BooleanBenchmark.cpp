@@ -25,7 +25,8 @@ const HBQ::MESH& body() {
 void intersect(benchmark::State& state, HBQ::QXI_PRECISE_BOOLEAN::e_algorithm algorithm) {
     const HBQ::MESH& a = lattice();
     const HBQ::MESH& b = body();
-    // The first argument, where given, caps the threads; the stages' seconds are the mean over the iterations.
+    // The first argument, where given, caps the threads, and the second is the band's most triangles in one tile; the
+    // stages' seconds are the mean over the iterations.
     std::optional<tbb::global_control> threads;
     if (state.range(0) > 0)
         threads.emplace(tbb::global_control::max_allowed_parallelism, std::size_t(state.range(0)));
@@ -35,6 +36,7 @@ void intersect(benchmark::State& state, HBQ::QXI_PRECISE_BOOLEAN::e_algorithm al
         HBQ::CONTEXT context;
         HBQ::QXI_PRECISE_BOOLEAN boolean(context);
         boolean.set_algorithm(algorithm);
+        boolean.set_tile_faces(std::size_t(state.range(1)));
         boolean.set_targets(&a, &b);
         HBQ::MESH* result = nullptr;
         const HBQ::OUTCOME outcome = boolean.compute(HBQ::QXI_PRECISE_BOOLEAN::INTERSECT, result, nullptr);
@@ -55,8 +57,14 @@ void intersect(benchmark::State& state, HBQ::QXI_PRECISE_BOOLEAN::e_algorithm al
 void CutBand(benchmark::State& state) {
     intersect(state, HBQ::QXI_PRECISE_BOOLEAN::CUT_BAND);
 }
-// With every thread, then with one.
-BENCHMARK(CutBand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// With every thread, in tiles and whole, then with one.
+BENCHMARK(CutBand)
+    ->Args({0, 6000})
+    ->Args({0, 0})
+    ->Args({1, 6000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 /// Whether the lattice is closed and oriented, as the add-in asks of every boolean's result.
 void CheckClosedAndOriented(benchmark::State& state) {

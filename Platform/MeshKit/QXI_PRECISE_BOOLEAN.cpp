@@ -27,7 +27,7 @@ OUTCOME QXI_PRECISE_BOOLEAN::compute(e_boolean_type type, MESH*& result, PROGRES
     const PROGRESS_SPAN progress(monitor, 0.0, 0.95);
     OUTCOME outcome;
     try {
-        outcome = m_algorithm == CUT_BAND ? cutBand(*m_a, *m_b, type, progress, raw, clock)
+        outcome = m_algorithm == CUT_BAND ? cutBand(*m_a, *m_b, type, m_tileFaces, progress, raw, clock)
                                           : corefineAll(*m_a, *m_b, type, progress, raw);
     } catch (const Canceled&) {
         return {OUTCOME::canceled, "The boolean was canceled."};

@@ -25,6 +25,10 @@ public:
     explicit QXI_PRECISE_BOOLEAN(CONTEXT& context) : m_context(context) {}
 
     void set_algorithm(e_algorithm algorithm) { m_algorithm = algorithm; }
+    /// How many triangles of the band each corefinement takes at most, about, where the band does not fall apart
+    /// into clusters that small: the band is then cut exactly into tiles by planes, and the tiles are corefined side
+    /// by side. 0 corefines such a band whole.
+    void set_tile_faces(std::size_t faces) { m_tileFaces = faces; }
     OUTCOME set_targets(const MESH* a, const MESH* b);
 
     /// A new mesh of the context. It keeps the face groups and colours of both operands, and is closed and manifold
@@ -38,6 +42,7 @@ public:
 private:
     CONTEXT& m_context;
     e_algorithm m_algorithm = CUT_BAND;
+    std::size_t m_tileFaces = 6000;
     const MESH* m_a = nullptr;
     const MESH* m_b = nullptr;
     std::vector<std::pair<std::string, double>> m_stageSeconds;

@@ -1,5 +1,6 @@
 // The boolean that cuts only the band of triangles where the two surfaces meet. Every other triangle lies wholly on
 // one side of the other surface; the pieces they form are classified with one inside test each.
+#include "Platform/MeshKit/Cgal/BandTiles.h"
 #include "Platform/MeshKit/Cgal/ExactMesh.h"
 #include "Platform/MeshKit/Cgal/ParityGrid.h"
 
@@ -21,6 +22,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <tuple>
 #include <unordered_set>
@@ -366,7 +368,8 @@ struct Numbering {
     std::vector<bool> onCut;
     std::unordered_map<std::size_t, std::uint32_t> ofNode;
     std::vector<std::uint32_t> ofCutVertex[2]; ///< for each vertex of each corefined band
-    std::vector<EK::Point_3> made;             ///< the exact position of each cut point that is no operand's vertex
+    /// The exact position of each vertex that is no operand's, in the order of their ids once they are numbered.
+    std::vector<EK::Point_3> made;
 
     /// A coordinate in `float`, which is what the result keeps, rounded from the exact value: the library's own
     /// rounding depends on how far the value happened to be computed before. Where every value of its interval rounds
@@ -378,10 +381,11 @@ struct Numbering {
         return float(CGAL::to_double(CGAL::exact(x)));
     }
 
-    /// A cut point that is no operand's vertex; its position is rounded by `round`.
-    std::uint32_t add(const EK::Point_3& p) {
+    /// A point that is no operand's vertex, on the cut unless it is a corner made where the band was tiled; its
+    /// position is rounded by `round`.
+    std::uint32_t add(const EK::Point_3& p, bool cut = true) {
         positions.insert(positions.end(), 3, 0.0);
-        onCut.push_back(true);
+        onCut.push_back(cut);
         made.push_back(p);
         return std::uint32_t(onCut.size() - 1);
     }
@@ -403,8 +407,9 @@ struct Numbering {
 
 class BandBoolean {
 public:
-    BandBoolean(const MESH& a, const MESH& b, Type type, PROGRESS_SPAN progress, StageClock& clock)
-        : m_operands{&a, &b}, m_type(type), m_progress(progress), m_clock(clock) {}
+    BandBoolean(const MESH& a, const MESH& b, Type type, std::size_t tileFaces, PROGRESS_SPAN progress,
+                StageClock& clock)
+        : m_operands{&a, &b}, m_type(type), m_tileFaces(tileFaces), m_progress(progress), m_clock(clock) {}
     BandBoolean(const BandBoolean&) = delete;
     /// Frees the exact meshes and what names their points on threads of their own: millions of exact points, freed
     /// one after the other, took a third of a second of a cut.
@@ -418,14 +423,28 @@ public:
                                  m_faces[0] = {};
                                  m_faces[1] = {};
                                  m_cutEdges = {};
+                                 m_tiled[0] = {};
+                                 m_tiled[1] = {};
                              });
     }
 
     OUTCOME run(RawMesh& result);
 
 private:
+    /// One corefinement of a part of the band, beside the others.
+    struct Cut {
+        ExactPart parts[2];
+        CutVisitor::State state;
+        std::optional<OUTCOME> failure;
+        bool stopped = false;
+    };
+
     OUTCOME cut();
     OUTCOME cutInClusters(const std::vector<Cluster>& clusters);
+    /// Nothing where the tiles do not meet as they should; the band is then left to be cut whole.
+    std::optional<OUTCOME> cutInTiles(const Tiling& tiling);
+    /// Corefines each part apart and joins them into one exact mesh for each side.
+    OUTCOME corefineApart(std::vector<Cut>& cuts);
     /// Asks the host whether to stop, at the share of the work reached: between the steps of the later stages, each
     /// of which takes a second or more on millions of faces.
     void listen(double reached) const {
@@ -478,6 +497,7 @@ private:
 
     const MESH* m_operands[2];
     Type m_type;
+    std::size_t m_tileFaces;
     PROGRESS_SPAN m_progress;
     StageClock& m_clock;
     std::vector<std::uint32_t> m_bands[2];
@@ -488,6 +508,9 @@ private:
     std::vector<Face> m_faces[2];
     std::optional<ParityGrid> m_grids[2][3];
     FacesByEdge m_bandFacesByEdge[2];
+    TiledBand m_tiled[2];                      ///< where the band was cut in tiles: the points on its rim
+    Seams m_seams;                             ///< and the copies of points on the tiles' planes
+    std::vector<std::uint32_t> m_rimNumber[2]; ///< the number of each point made on an edge
 };
 
 OUTCOME BandBoolean::run(RawMesh& result) {
@@ -533,8 +556,15 @@ OUTCOME BandBoolean::cut() {
                 return {OUTCOME::invalidInput, "An operand has a triangle without area where the operands meet."};
         }
     }
-    // The library corefines on one thread: a band that falls apart is cut a cluster on each thread.
-    if (const std::vector<Cluster> clusters = clustersOf(m_operands, m_bands); clusters.size() > 1)
+    // The library corefines on one thread: a band that falls apart is cut a cluster on each thread, and one whose
+    // largest cluster would still hold up the others is cut in tiles.
+    const std::vector<Cluster> clusters = clustersOf(m_operands, m_bands);
+    const auto sizeOf = [](const Cluster& c) { return c.triangles[0].size() + c.triangles[1].size(); };
+    if (m_tileFaces != 0 && std::ranges::max(clusters | std::views::transform(sizeOf)) >= 2 * m_tileFaces)
+        if (const Tiling tiling = tilingOf(m_operands, m_bands, m_tileFaces); tiling.count() > 1)
+            if (std::optional<OUTCOME> outcome = cutInTiles(tiling))
+                return *outcome;
+    if (clusters.size() > 1)
         return cutInClusters(clusters);
     for (int side = 0; side < 2; ++side)
         if (!m_parts[side].build(*m_operands[side], m_bands[side]))
@@ -556,17 +586,7 @@ OUTCOME BandBoolean::cut() {
     return {};
 }
 
-// Each cluster is corefined with a state of its own: the largest on this thread, which alone asks the monitor, and the
-// others as tasks beside it. The clusters' exact meshes are then joined into one for each side, their cut points
-// numbered apart, so that what follows sees one corefined band, as it would have been but for the order of its
-// elements, which the numbering and the collection of faces do not depend on.
 OUTCOME BandBoolean::cutInClusters(const std::vector<Cluster>& clusters) {
-    struct Cut {
-        ExactPart parts[2];
-        CutVisitor::State state;
-        std::optional<OUTCOME> failure;
-        bool stopped = false;
-    };
     std::vector<Cut> cuts(clusters.size());
     std::atomic<bool> unbuilt = false;
     tbb::parallel_for(std::size_t(0), clusters.size(), [&](std::size_t k) {
@@ -577,7 +597,52 @@ OUTCOME BandBoolean::cutInClusters(const std::vector<Cluster>& clusters) {
     if (unbuilt)
         return {OUTCOME::invalidInput, "An operand has an edge with more than two triangles."};
     m_clock.lap("copy the band to exact meshes");
+    return corefineApart(cuts);
+}
 
+std::optional<OUTCOME> BandBoolean::cutInTiles(const Tiling& tiling) {
+    tbb::parallel_invoke([&] { m_tiled[0] = tiledBand(*m_operands[0], m_bands[0], tiling); },
+                         [&] { m_tiled[1] = tiledBand(*m_operands[1], m_bands[1], tiling); });
+    std::vector<Cut> cuts(tiling.count());
+    std::atomic<bool> unbuilt = false;
+    tbb::parallel_for(std::size_t(0), 2 * cuts.size(), [&](std::size_t i) {
+        const std::size_t tile = i / 2;
+        const int side = int(i % 2);
+        const TiledBand& tiled = m_tiled[side];
+        if (!cuts[tile].parts[side].build(*m_operands[side], tiled.pieces[tile], tiled.origins[tile], tiled.points))
+            unbuilt.store(true, std::memory_order_relaxed);
+    });
+    for (TiledBand& tiled : m_tiled) {
+        tiled.pieces = {};
+        tiled.origins = {};
+    }
+    if (unbuilt)
+        return OUTCOME{OUTCOME::invalidInput, "An operand has an edge with more than two triangles."};
+    m_clock.lap("cut the band into tiles");
+    if (OUTCOME outcome = corefineApart(cuts); !outcome.ok())
+        return outcome;
+    std::unordered_map<std::uint32_t, std::size_t>* const nodes[2] = {&m_state.nodeOfVertex[&m_parts[0].mesh],
+                                                                      &m_state.nodeOfVertex[&m_parts[1].mesh]};
+    m_clock.lap("corefine the tiles and join them");
+    std::optional<Seams> seams = sewTiles(m_parts, tiling, nodes);
+    m_clock.lap("sew the tiles");
+    if (!seams) {
+        m_parts[0] = ExactPart();
+        m_parts[1] = ExactPart();
+        m_state = CutVisitor::State();
+        m_tiled[0] = {};
+        m_tiled[1] = {};
+        return std::nullopt;
+    }
+    m_seams = std::move(*seams);
+    return OUTCOME{};
+}
+
+// Each part is corefined with a state of its own: the largest on this thread, which alone asks the monitor, and the
+// others as tasks beside it. The parts' exact meshes are then joined into one for each side, their cut points
+// numbered apart, so that what follows sees one corefined band, as it would have been but for the order of its
+// elements, which the numbering and the collection of faces do not depend on.
+OUTCOME BandBoolean::corefineApart(std::vector<Cut>& cuts) {
     std::atomic<bool> stopping = false;
     const auto corefine = [&](std::size_t k) {
         Cut& cut = cuts[k];
@@ -589,9 +654,10 @@ OUTCOME BandBoolean::cutInClusters(const std::vector<Cluster>& clusters) {
             if (eitherIntersectsItself(cut.parts)) {
                 cut.failure = {OUTCOME::selfIntersecting, "The operands intersect themselves where they meet."};
             } else {
-                PMP::corefine(cut.parts[0].mesh, cut.parts[1].mesh,
-                              params::visitor(CutVisitor(cut.state)).edge_is_constrained_map(cut.parts[0].onCut),
-                              params::edge_is_constrained_map(cut.parts[1].onCut));
+                if (!cut.parts[0].mesh.is_empty() && !cut.parts[1].mesh.is_empty())
+                    PMP::corefine(cut.parts[0].mesh, cut.parts[1].mesh,
+                                  params::visitor(CutVisitor(cut.state)).edge_is_constrained_map(cut.parts[0].onCut),
+                                  params::edge_is_constrained_map(cut.parts[1].onCut));
                 return;
             }
         } catch (const Canceled&) {
@@ -603,8 +669,10 @@ OUTCOME BandBoolean::cutInClusters(const std::vector<Cluster>& clusters) {
         }
         stopping.store(true, std::memory_order_relaxed);
     };
-    const auto size = [&](std::size_t k) { return clusters[k].triangles[0].size() + clusters[k].triangles[1].size(); };
-    std::vector<std::size_t> bySize(clusters.size());
+    const auto size = [&](std::size_t k) {
+        return cuts[k].parts[0].mesh.number_of_faces() + cuts[k].parts[1].mesh.number_of_faces();
+    };
+    std::vector<std::size_t> bySize(cuts.size());
     std::iota(bySize.begin(), bySize.end(), std::size_t(0));
     std::ranges::stable_sort(bySize, std::greater<>(), size);
     tbb::task_group others;
@@ -618,8 +686,8 @@ OUTCOME BandBoolean::cutInClusters(const std::vector<Cluster>& clusters) {
     if (std::ranges::any_of(cuts, &Cut::stopped))
         throw Canceled{};
 
-    // One exact mesh for each side, the clusters' one after the other; their cut points numbered one cluster after
-    // the other, as each corefinement numbered its own from 0.
+    // One exact mesh for each side, the parts' one after the other; their cut points numbered one part after the
+    // other, as each corefinement numbered its own from 0.
     std::unordered_map<std::uint32_t, std::size_t> nodes[2];
     std::size_t firstNode = 0;
     for (std::size_t k = 0; k < cuts.size(); ++k) {
@@ -642,11 +710,8 @@ OUTCOME BandBoolean::cutInClusters(const std::vector<Cluster>& clusters) {
         firstNode += nodeCount;
     }
     for (int side = 0; side < 2; ++side) {
-        ExactPart& joined = m_parts[side];
-        joined.original = joined.mesh.property_map<VD, std::uint32_t>("v:original").first;
-        joined.origin = joined.mesh.property_map<FD, std::uint32_t>("f:origin").first;
-        joined.onCut = joined.mesh.property_map<EMesh::Edge_index, bool>("e:cut").first;
-        m_state.nodeOfVertex[&joined.mesh] = std::move(nodes[side]);
+        m_parts[side].attach();
+        m_state.nodeOfVertex[&m_parts[side].mesh] = std::move(nodes[side]);
     }
     return {};
 }
@@ -664,18 +729,30 @@ void BandBoolean::number() {
     m_numbering.positions.reserve(m_numbering.positions.size() + 3 * bandVertices);
     m_numbering.made.reserve(bandVertices);
 
+    // The copies of a corner made on a tile's plane are one vertex, which is on the cut only if it is a cut point.
+    std::vector<std::uint32_t> ofSeamPoint(m_seams.pointCount, UINT32_MAX);
     for (int side = 0; side < 2; ++side) {
         const EMesh& mesh = m_parts[side].mesh;
         auto& ofVertex = m_numbering.ofCutVertex[side];
         ofVertex.assign(mesh.num_vertices(), 0);
         const auto& nodes = m_state.nodeOfVertex[&mesh];
+        const auto& seamPoints = m_seams.pointOf[side];
         for (const VD v : mesh.vertices()) {
             const std::uint32_t original = m_parts[side].original[v];
             const bool own = original != ExactPart::kMade;
             const std::uint32_t ownId = own ? std::uint32_t(original + (side ? counts[0] : 0)) : 0;
             const auto node = nodes.find(v);
             if (node == nodes.end()) {
-                ofVertex[v] = own ? ownId : m_numbering.add(mesh.point(v));
+                if (own) {
+                    ofVertex[v] = ownId;
+                } else if (const auto seam = seamPoints.find(v); seam != seamPoints.end()) {
+                    std::uint32_t& named = ofSeamPoint[seam->second];
+                    if (named == UINT32_MAX)
+                        named = m_numbering.add(mesh.point(v), false);
+                    ofVertex[v] = named;
+                } else {
+                    ofVertex[v] = m_numbering.add(mesh.point(v));
+                }
                 continue;
             }
             // The first copy of a cut point to be seen names it for both operands.
@@ -707,17 +784,30 @@ void BandBoolean::number() {
     });
     std::vector<std::uint32_t> renamed(made.size());
     std::vector<double> positions(3 * made.size());
+    std::vector<EK::Point_3> madeInOrder;
+    madeInOrder.reserve(made.size());
+    std::vector<bool> onCut(m_numbering.onCut.begin(), m_numbering.onCut.begin() + firstMade);
     for (std::uint32_t rank = 0; rank < order.size(); ++rank) {
         renamed[order[rank]] = firstMade + rank;
         std::copy_n(&m_numbering.positions[3 * (firstMade + std::size_t(order[rank]))], 3, &positions[3 * rank]);
+        madeInOrder.push_back(std::move(m_numbering.made[order[rank]]));
+        onCut.push_back(m_numbering.onCut[firstMade + order[rank]]);
     }
     std::ranges::copy(positions, m_numbering.positions.begin() + 3 * firstMade);
+    m_numbering.made = std::move(madeInOrder);
+    m_numbering.onCut = std::move(onCut);
     for (int side = 0; side < 2; ++side) {
         const EMesh& mesh = m_parts[side].mesh;
         auto& ofVertex = m_numbering.ofCutVertex[side];
         for (auto& id : ofVertex)
             if (id >= firstMade)
                 id = renamed[id - firstMade];
+        if (!m_tiled[side].onRim.empty()) {
+            m_rimNumber[side].assign(m_tiled[side].points.size(), UINT32_MAX);
+            for (const VD v : mesh.vertices())
+                if (const std::uint32_t point = m_parts[side].made[v]; point != ExactPart::kMade)
+                    m_rimNumber[side][point] = ofVertex[v];
+        }
         for (const auto edge : mesh.edges())
             if (m_parts[side].onCut[edge])
                 m_cutEdges.insert(MESH::edge_key(ofVertex[mesh.source(mesh.halfedge(edge))],
@@ -734,11 +824,41 @@ void BandBoolean::collectFaces() {
             inBand[t] = true;
         auto& faces = m_faces[side];
         faces.reserve(operand.get_triangle_count() + m_parts[side].mesh.number_of_faces());
-        for (std::size_t t = 0; t < operand.get_triangle_count(); ++t)
-            if (!inBand[t]) {
-                const auto c = operand.triangle(t);
-                faces.push_back({{c[0] + offsets[side], c[1] + offsets[side], c[2] + offsets[side]}, std::uint32_t(t)});
+        // A triangle beside the band where the band was tiled takes the corners made on the edge that they share.
+        const auto& onRim = m_tiled[side].onRim;
+        std::vector<char> nearRim;
+        if (!onRim.empty()) {
+            nearRim.assign(operand.vertex_count(), 0);
+            for (const auto& [edge, points] : onRim)
+                nearRim[edge >> 32] = nearRim[std::uint32_t(edge)] = 1;
+        }
+        std::array<std::vector<std::uint32_t>, 3> along;
+        std::vector<std::array<std::uint32_t, 3>> pieces;
+        for (std::size_t t = 0; t < operand.get_triangle_count(); ++t) {
+            if (inBand[t])
+                continue;
+            auto c = operand.triangle(t);
+            if (!nearRim.empty() && nearRim[c[0]] + nearRim[c[1]] + nearRim[c[2]] >= 2) {
+                for (int k = 0; k < 3; ++k) {
+                    along[k].clear();
+                    const auto found = onRim.find(MESH::edge_key(c[k], c[(k + 1) % 3]));
+                    if (found == onRim.end())
+                        continue;
+                    for (const auto point : found->second)
+                        along[k].push_back(m_rimNumber[side][point]);
+                    if (c[k] > c[(k + 1) % 3])
+                        std::ranges::reverse(along[k]);
+                }
+                for (auto& v : c)
+                    v += offsets[side];
+                pieces.clear();
+                triangulateWithEdgePoints(c, along, pieces);
+                for (const auto& piece : pieces)
+                    faces.push_back({{piece[0], piece[1], piece[2]}, std::uint32_t(t)});
+                continue;
             }
+            faces.push_back({{c[0] + offsets[side], c[1] + offsets[side], c[2] + offsets[side]}, std::uint32_t(t)});
+        }
         const EMesh& mesh = m_parts[side].mesh;
         const std::size_t firstCut = faces.size();
         for (const FD face : mesh.faces()) {
@@ -785,7 +905,11 @@ OUTCOME BandBoolean::classify(int side) {
     });
     std::vector<std::int32_t> pieceOf(onCut.size(), -1);
     std::vector<std::vector<EK::Point_3>> candidates;
+    // Exactly: a corner made on a tile's plane may lie nearer the other surface than its rounding.
+    const std::size_t own = m_operands[0]->vertex_count() + m_operands[1]->vertex_count();
     const auto at = [&](std::uint32_t v) {
+        if (v >= own)
+            return m_numbering.made[v - own];
         const double* p = &m_numbering.positions[3 * std::size_t(v)];
         return EK::Point_3(p[0], p[1], p[2]);
     };
@@ -991,9 +1115,9 @@ void BandBoolean::assemble(RawMesh& result) {
 
 } // namespace
 
-OUTCOME cutBand(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
-                RawMesh& result, StageClock& clock) {
-    return BandBoolean(a, b, type, progress, clock).run(result);
+OUTCOME cutBand(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, std::size_t tileFaces,
+                PROGRESS_SPAN progress, RawMesh& result, StageClock& clock) {
+    return BandBoolean(a, b, type, tileFaces, progress, clock).run(result);
 }
 
 } // namespace HBQ

@@ -9,6 +9,7 @@
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Surface_mesh.h>
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <span>
@@ -34,13 +35,23 @@ struct ExactPart {
     /// The original of a vertex that the cut made.
     static constexpr std::uint32_t kMade = UINT32_MAX;
 
+    /// The corners of a triangle: below the operand's vertex count, its vertices; from there on, points made on its
+    /// edges, in the order given.
+    using Corners = std::array<std::uint32_t, 3>;
+
     EMesh mesh;
     EMesh::Property_map<VD, std::uint32_t> original; ///< the operand's vertex of each vertex, or `kMade`
+    EMesh::Property_map<VD, std::uint32_t> made;     ///< the index of each point made on an edge, or `kMade`
     EMesh::Property_map<FD, std::uint32_t> origin;   ///< the operand's triangle that each face lies in
     EMesh::Property_map<EMesh::Edge_index, bool> onCut;
 
     /// Fails only where triangles share an edge more than twice, which a closed operand cannot.
     bool build(const MESH& operand, std::span<const std::uint32_t> triangles);
+    /// Pieces of the operand's triangles, each with the triangle it lies in, and the points made on the edges.
+    bool build(const MESH& operand, std::span<const Corners> pieces, std::span<const std::uint32_t> origins,
+               std::span<const EK::Point_3> points);
+    /// Finds the property maps of a mesh that was built, as after joining two.
+    void attach();
 };
 
 /// Follows a corefinement: names each cut point by the library's node, which the edge and face that made it define,

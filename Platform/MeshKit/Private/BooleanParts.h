@@ -111,7 +111,9 @@ std::array<float, 4> colorAt(const MESH& mesh, std::size_t triangle, const std::
 
 OUTCOME corefineAll(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
                     RawMesh& result);
-OUTCOME cutBand(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
-                RawMesh& result, StageClock& clock);
+/// The band's boolean; a band that is one cluster of at least twice `tileFaces` triangles is cut in tiles of about
+/// that many, side by side, and none is where it is 0.
+OUTCOME cutBand(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, std::size_t tileFaces,
+                PROGRESS_SPAN progress, RawMesh& result, StageClock& clock);
 
 } // namespace HBQ

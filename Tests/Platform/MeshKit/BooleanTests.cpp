@@ -21,9 +21,11 @@ struct Result {
 };
 
 Result intersect(HBQ::CONTEXT& context, const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_algorithm algorithm,
-                 HBQ::PROGRESS_MONITOR* monitor = nullptr) {
+                 HBQ::PROGRESS_MONITOR* monitor = nullptr, std::optional<std::size_t> tileFaces = std::nullopt) {
     QXI_PRECISE_BOOLEAN boolean(context);
     boolean.set_algorithm(algorithm);
+    if (tileFaces)
+        boolean.set_tile_faces(*tileFaces);
     EXPECT_TRUE(boolean.set_targets(&a, &b).ok());
     MESH* result = nullptr;
     const HBQ::OUTCOME outcome = boolean.compute(QXI_PRECISE_BOOLEAN::INTERSECT, result, monitor);
@@ -83,27 +85,52 @@ TEST(Boolean, CutsTheBandToTheVolumeOfAWholeCorefinementAndStaysWatertightInFloa
     }
 }
 
-TEST(Boolean, GivesTheSameBytesOnOneThreadAsOnMany) {
+// The same cuts in tiles of a few hundred triangles: the bodies' long strips and the lattice's triangles that cross the
+// tiles' planes are cut there, and the tiles corefined apart and joined again.
+TEST(Boolean, CutsTheBandInTilesToTheSameSolid) {
     for (const BodyCase& body : bodies()) {
         SCOPED_TRACE(body.name);
-        std::vector<MESH> results;
-        // One thread, a few, and as many as the machine has.
-        for (const std::size_t threads : {std::size_t(1), std::size_t(3), std::size_t(0)}) {
-            std::optional<tbb::global_control> limit;
-            if (threads > 0)
-                limit.emplace(tbb::global_control::max_allowed_parallelism, threads);
-            HBQ::CONTEXT context;
-            const Result result = intersect(context, lattice(), body.body, QXI_PRECISE_BOOLEAN::CUT_BAND);
-            ASSERT_TRUE(result.outcome.ok()) << result.outcome.get_error_string();
-            results.push_back(*result.mesh);
-        }
-        for (std::size_t i = 1; i < results.size(); ++i) {
-            EXPECT_EQ(results[i].positions, results[0].positions);
-            EXPECT_EQ(results[i].triangles, results[0].triangles);
-            EXPECT_EQ(results[i].groups, results[0].groups);
-            EXPECT_EQ(results[i].colors, results[0].colors);
-        }
+        HBQ::CONTEXT context;
+        const Result tiled = intersect(context, lattice(), body.body, QXI_PRECISE_BOOLEAN::CUT_BAND, nullptr, 300);
+        const Result whole = intersect(context, lattice(), body.body, QXI_PRECISE_BOOLEAN::CUT_BAND, nullptr, 0);
+        ASSERT_TRUE(tiled.outcome.ok()) << tiled.outcome.get_error_string();
+        ASSERT_TRUE(whole.outcome.ok()) << whole.outcome.get_error_string();
+        const Testing::MeshReport report = Testing::checkMesh(*tiled.mesh);
+        const Testing::MeshReport reference = Testing::checkMesh(*whole.mesh);
+        EXPECT_NEAR(report.volume, reference.volume, 1e-5 * reference.volume + 1e-6);
+        EXPECT_NEAR(report.area, reference.area, 1e-5 * reference.area + 1e-6);
+        if (reference.triangles == 0)
+            continue;
+        EXPECT_TRUE(Testing::isWatertight(report)) << report;
+        EXPECT_EQ(report.genus(), reference.genus());
+        EXPECT_EQ(tiled.mesh->group_ids(), whole.mesh->group_ids());
+        EXPECT_EQ(tiled.mesh->colors.size(), 4 * tiled.mesh->vertex_count());
     }
+}
+
+TEST(Boolean, GivesTheSameBytesOnOneThreadAsOnMany) {
+    for (const BodyCase& body : bodies())
+        for (const std::size_t tileFaces : {0, 300}) {
+            SCOPED_TRACE(body.name + std::string(tileFaces ? " in tiles" : ""));
+            std::vector<MESH> results;
+            // One thread, a few, and as many as the machine has.
+            for (const std::size_t threads : {std::size_t(1), std::size_t(3), std::size_t(0)}) {
+                std::optional<tbb::global_control> limit;
+                if (threads > 0)
+                    limit.emplace(tbb::global_control::max_allowed_parallelism, threads);
+                HBQ::CONTEXT context;
+                const Result result =
+                    intersect(context, lattice(), body.body, QXI_PRECISE_BOOLEAN::CUT_BAND, nullptr, tileFaces);
+                ASSERT_TRUE(result.outcome.ok()) << result.outcome.get_error_string();
+                results.push_back(*result.mesh);
+            }
+            for (std::size_t i = 1; i < results.size(); ++i) {
+                EXPECT_EQ(results[i].positions, results[0].positions);
+                EXPECT_EQ(results[i].triangles, results[0].triangles);
+                EXPECT_EQ(results[i].groups, results[0].groups);
+                EXPECT_EQ(results[i].colors, results[0].colors);
+            }
+        }
 }
 
 TEST(Boolean, FindsTheVolumeOfSimpleSolidsExactly) {
@@ -190,11 +217,18 @@ TEST(Boolean, EndsBadOperandsInAFailedOutcomeOrAClosedMesh) {
         {"flat triangle", withFlatTriangleAt(other, 0)},
         {"intersecting itself", Shapes::join(cube, Shapes::box({2, 2, 2}, {8, 8, 12}))},
     };
+    const struct {
+        const char* name;
+        QXI_PRECISE_BOOLEAN::e_algorithm algorithm;
+        std::size_t tileFaces;
+    } ways[] = {{"band", QXI_PRECISE_BOOLEAN::CUT_BAND, 0},
+                {"band in tiles", QXI_PRECISE_BOOLEAN::CUT_BAND, 4},
+                {"whole", QXI_PRECISE_BOOLEAN::COREFINE_ALL, 0}};
     for (const auto& bad : cases)
-        for (const auto algorithm : {QXI_PRECISE_BOOLEAN::CUT_BAND, QXI_PRECISE_BOOLEAN::COREFINE_ALL}) {
-            SCOPED_TRACE(bad.name + std::string(algorithm ? " band" : " whole"));
+        for (const auto& way : ways) {
+            SCOPED_TRACE(bad.name + std::string(" ") + way.name);
             HBQ::CONTEXT context;
-            const Result result = intersect(context, other, bad.operand, algorithm);
+            const Result result = intersect(context, other, bad.operand, way.algorithm, nullptr, way.tileFaces);
             if (result.outcome.ok()) {
                 EXPECT_TRUE(Testing::checkMesh(*result.mesh).closed());
             } else {
@@ -224,12 +258,19 @@ private:
 };
 
 TEST(Boolean, AsksWhetherToStopWhileTheLibraryCorefinesAndStopsWhereverItIsAsked) {
-    // The boxes' bands are cut apart, on threads of their own, where only the calling thread asks.
-    for (const MESH& body : {Shapes::sphere({10, 10, 10}, 8), bodies().back().body}) {
+    // The boxes' bands are cut apart, and the sphere's in tiles, on threads of their own, where only the calling thread
+    // asks.
+    const struct {
+        MESH body;
+        std::size_t tileFaces;
+    } cases[] = {
+        {Shapes::sphere({10, 10, 10}, 8), 0}, {bodies().back().body, 0}, {Shapes::sphere({10, 10, 10}, 8), 1000}};
+    for (const auto& [body, tileFaces] : cases) {
         Listener whole;
         HBQ::PROGRESS_MONITOR monitor(&whole);
         HBQ::CONTEXT context;
-        ASSERT_TRUE(intersect(context, lattice(), body, QXI_PRECISE_BOOLEAN::CUT_BAND, &monitor).outcome.ok());
+        ASSERT_TRUE(
+            intersect(context, lattice(), body, QXI_PRECISE_BOOLEAN::CUT_BAND, &monitor, tileFaces).outcome.ok());
         // The band is corefined at 0.3 of the boolean, which reports 0.95 of the whole before it narrows to float.
         EXPECT_GE(whole.asked[0.3 * 0.95], 5u) << "the library's events ask the monitor";
         for (std::size_t stopAt = 1; stopAt <= whole.count; stopAt += std::max<std::size_t>(1, whole.count / 12)) {
@@ -237,7 +278,7 @@ TEST(Boolean, AsksWhetherToStopWhileTheLibraryCorefinesAndStopsWhereverItIsAsked
             Listener listener(stopAt);
             HBQ::PROGRESS_MONITOR stopping(&listener);
             HBQ::CONTEXT own;
-            const Result result = intersect(own, lattice(), body, QXI_PRECISE_BOOLEAN::CUT_BAND, &stopping);
+            const Result result = intersect(own, lattice(), body, QXI_PRECISE_BOOLEAN::CUT_BAND, &stopping, tileFaces);
             if (stopAt < whole.count) {
                 EXPECT_EQ(result.outcome.get_error_code(), HBQ::OUTCOME::canceled);
                 EXPECT_EQ(own.mesh_count(), 0u);
