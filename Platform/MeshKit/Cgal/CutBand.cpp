@@ -454,18 +454,42 @@ private:
     void number();
     void collectFaces();
     OUTCOME classify(int side);
-    /// Whether points that are all on one side of the operand are inside it: by rays along x from each point, then
-    /// along y, then z, then slanted, so that grids along other axes are built only when needed. The points are exact:
-    /// the centre of a sliver that the cut makes may lie nearer the other surface than rounding would move it.
-    std::optional<bool> containsAny(int side, const std::vector<EK::Point_3>& points) {
-        for (int axis = 0; axis < 3; ++axis) {
-            if (!m_grids[side][axis])
-                m_grids[side][axis].emplace(*m_operands[side], axis);
-            for (const auto& point : points)
-                if (const auto inside = m_grids[side][axis]->contains(point))
-                    return inside;
+    /// Whether each set of points, all on one side of the operand, is inside it: by rays along x from each point,
+    /// then along y, then z, then slanted, so that columns along other axes are filled only where needed, each for
+    /// every set at once. The points are exact: the centre of a sliver that the cut makes may lie nearer the other
+    /// surface than rounding would move it. Empty for a set where every test grazes.
+    std::vector<std::optional<bool>> containsEach(int side, const std::vector<std::vector<EK::Point_3>>& sets,
+                                                  double reached) {
+        std::vector<std::optional<bool>> inside(sets.size());
+        std::vector<std::size_t> open(sets.size());
+        std::iota(open.begin(), open.end(), std::size_t(0));
+        for (int axis = 0; axis < 3 && !open.empty(); ++axis) {
+            std::vector<EK::Point_3> every;
+            for (const auto set : open)
+                every.insert(every.end(), sets[set].begin(), sets[set].end());
+            grid(side, axis).cover(std::span<const EK::Point_3>(every));
+            std::vector<std::size_t> left;
+            for (std::size_t i = 0; i < open.size(); ++i) {
+                if (i % 1024 == 1023)
+                    listen(reached);
+                for (const auto& point : sets[open[i]])
+                    if ((inside[open[i]] = grid(side, axis).contains(point)))
+                        break;
+                if (!inside[open[i]])
+                    left.push_back(open[i]);
+            }
+            open = std::move(left);
         }
-        return m_grids[side][0]->containsAlongSlantedRays(points.front());
+        for (const auto set : open) {
+            listen(reached);
+            inside[set] = grid(side, 0).containsAlongSlantedRays(sets[set].front());
+        }
+        return inside;
+    }
+    ParityGrid& grid(int side, int axis) {
+        if (!m_grids[side][axis])
+            m_grids[side][axis].emplace(*m_operands[side], axis);
+        return *m_grids[side][axis];
     }
     /// Takes the numbering's positions: the last step.
     void assemble(RawMesh& result);
@@ -944,14 +968,12 @@ OUTCOME BandBoolean::classify(int side) {
         }
     }
     listen(reached);
+    const std::vector<std::optional<bool>> pieceInside = containsEach(other, candidates, reached);
     std::vector<Side> sideOfPiece(candidates.size(), Side::unknown);
     for (std::size_t piece = 0; piece < candidates.size(); ++piece) {
-        if (piece % 1024 == 1023)
-            listen(reached);
-        const auto inside = containsAny(other, candidates[piece]);
-        if (!inside)
+        if (!pieceInside[piece])
             return {OUTCOME::algorithmFailed, "No inside test of a piece was conclusive."};
-        sideOfPiece[piece] = *inside ? Side::inside : Side::outside;
+        sideOfPiece[piece] = *pieceInside[piece] ? Side::inside : Side::outside;
     }
     forEach(faces.size(), [&](std::size_t f) {
         Face& face = faces[f];
@@ -1036,6 +1058,8 @@ OUTCOME BandBoolean::classify(int side) {
             bordering[region] = std::min(bordering[region], face);
     }
     std::vector<Side> sideOfRegion(facesOfRegion.size(), Side::unknown);
+    std::vector<std::size_t> offSurface;
+    std::vector<std::vector<EK::Point_3>> regionCentres;
     for (std::size_t region = 0; region < facesOfRegion.size(); ++region) {
         auto& list = facesOfRegion[region];
         std::ranges::sort(list);
@@ -1055,16 +1079,19 @@ OUTCOME BandBoolean::classify(int side) {
         // surface. The centres come first; points off the centre follow, for when every centre's ray grazes the other
         // surface, as on its planes of symmetry, and the slow slanted rays would be the only way left.
         static constexpr int weights[][3] = {{1, 1, 1}, {2, 3, 4}, {4, 2, 3}, {3, 4, 2}};
-        std::vector<EK::Point_3> centres;
+        std::vector<EK::Point_3>& centres = regionCentres.emplace_back();
         for (const auto& w : weights)
             for (const auto face : list) {
                 const auto q = cornersOf(mine, faces[face].cut);
                 centres.push_back(CGAL::barycenter(q[0], w[0], q[1], w[1], q[2], w[2]));
             }
-        const auto inside = containsAny(other, centres);
-        if (!inside)
+        offSurface.push_back(region);
+    }
+    const std::vector<std::optional<bool>> regionInside = containsEach(other, regionCentres, reached);
+    for (std::size_t i = 0; i < offSurface.size(); ++i) {
+        if (!regionInside[i])
             return {OUTCOME::algorithmFailed, "A face enclosed by the cut could not be classified."};
-        sideOfRegion[region] = *inside ? Side::inside : Side::outside;
+        sideOfRegion[offSurface[i]] = *regionInside[i] ? Side::inside : Side::outside;
     }
     for (const auto& [face, region] : enclosed)
         faces[face].side = sideOfRegion[region];

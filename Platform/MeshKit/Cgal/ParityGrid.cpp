@@ -1,8 +1,10 @@
 #include "Platform/MeshKit/Cgal/ParityGrid.h"
 
 #include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
+#include <tbb/parallel_sort.h>
 
 #include <algorithm>
 #include <atomic>
@@ -73,48 +75,71 @@ ParityGrid::ParityGrid(const MESH& mesh, int rayAxis) : m_mesh(mesh), m_axis(ray
     m_cell = extent / m_cells;
     m_xBeyond = double(hi[0]) + 1.0;
 
+    m_state.assign(std::size_t(m_cells) * m_cells, kEmpty);
+}
+
+void ParityGrid::fill() {
+    const MESH& mesh = m_mesh;
     const auto cellsOf = [&](double y, double z) { return std::pair{cellOf(y, m_y0), cellOf(z, m_z0)}; };
-    const auto eachColumn = [&](std::size_t t, auto&& visit) {
-        const auto c = mesh.triangle(t);
-        double y[2] = {INFINITY, -INFINITY}, z[2] = {INFINITY, -INFINITY};
-        for (const auto v : c) {
-            const double py = mesh.positions[3 * v + (m_axis + 1) % 3], pz = mesh.positions[3 * v + (m_axis + 2) % 3];
-            y[0] = std::min(y[0], py);
-            y[1] = std::max(y[1], py);
-            z[0] = std::min(z[0], pz);
-            z[1] = std::max(z[1], pz);
+    // Each triangle of a wanted column, by the columns of its box: the cell of a coordinate grows with it, however
+    // it rounds, so a point whose column lies outside these lies outside the triangle's box; a question finds its
+    // cell the same way.
+    tbb::enumerable_thread_specific<std::vector<std::pair<std::uint32_t, std::uint32_t>>> found;
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, mesh.get_triangle_count(), 4096), [&](const auto& range) {
+        auto& mine = found.local();
+        for (std::size_t t = range.begin(); t < range.end(); ++t) {
+            const auto c = mesh.triangle(t);
+            double y[2] = {INFINITY, -INFINITY}, z[2] = {INFINITY, -INFINITY};
+            for (const auto v : c) {
+                const double py = mesh.positions[3 * v + (m_axis + 1) % 3];
+                const double pz = mesh.positions[3 * v + (m_axis + 2) % 3];
+                y[0] = std::min(y[0], py);
+                y[1] = std::max(y[1], py);
+                z[0] = std::min(z[0], pz);
+                z[1] = std::max(z[1], pz);
+            }
+            const auto [i0, j0] = cellsOf(y[0], z[0]);
+            const auto [i1, j1] = cellsOf(y[1], z[1]);
+            for (int i = i0; i <= i1; ++i)
+                for (int j = j0; j <= j1; ++j)
+                    if (const auto column = std::uint32_t(i * m_cells + j); m_state[column] == kWanted)
+                        mine.emplace_back(column, std::uint32_t(t));
         }
-        // The cell of a coordinate grows with it, however it rounds, so a point whose column lies outside these
-        // columns lies outside the triangle's box; the query finds its cell the same way.
-        const auto [i0, j0] = cellsOf(y[0], z[0]);
-        const auto [i1, j1] = cellsOf(y[1], z[1]);
-        for (int i = i0; i <= i1; ++i)
-            for (int j = j0; j <= j1; ++j)
-                visit(i * m_cells + j);
-    };
-    // Counted and filled by all threads; each column is then sorted, so that its order is one too.
-    const std::size_t columns = std::size_t(m_cells) * m_cells;
-    std::vector<std::atomic<std::uint32_t>> counts(columns + 1);
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, triangles, 4096), [&](const auto& range) {
-        for (std::size_t t = range.begin(); t < range.end(); ++t)
-            eachColumn(t, [&](int column) { counts[column + 1].fetch_add(1, std::memory_order_relaxed); });
     });
-    m_first.assign(columns + 1, 0);
-    for (std::size_t column = 0; column < columns; ++column)
-        m_first[column + 1] = m_first[column] + counts[column + 1].load(std::memory_order_relaxed);
-    m_triangles.resize(m_first.back());
-    for (std::size_t column = 0; column < columns; ++column)
-        counts[column].store(m_first[column], std::memory_order_relaxed);
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, triangles, 4096), [&](const auto& range) {
-        for (std::size_t t = range.begin(); t < range.end(); ++t)
-            eachColumn(t, [&](int column) {
-                m_triangles[counts[column].fetch_add(1, std::memory_order_relaxed)] = std::uint32_t(t);
-            });
-    });
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, columns, 256), [&](const auto& range) {
-        for (std::size_t column = range.begin(); column < range.end(); ++column)
-            std::sort(m_triangles.begin() + m_first[column], m_triangles.begin() + m_first[column + 1]);
-    });
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
+    for (const auto& mine : found)
+        entries.insert(entries.end(), mine.begin(), mine.end());
+    // By column, and in each by ascending triangle, so that a column is one whatever the threads.
+    tbb::parallel_sort(entries.begin(), entries.end());
+    for (std::size_t begin = 0; begin < entries.size();) {
+        std::size_t end = begin;
+        while (end < entries.size() && entries[end].first == entries[begin].first)
+            ++end;
+        m_filled[entries[begin].first] = {std::uint32_t(m_triangles.size()),
+                                          std::uint32_t(m_triangles.size() + end - begin)};
+        for (std::size_t e = begin; e < end; ++e)
+            m_triangles.push_back(entries[e].second);
+        begin = end;
+    }
+    for (const auto column : m_wanted)
+        m_state[column] = kFilled;
+    m_wanted.clear();
+}
+
+template <class Point>
+std::uint32_t ParityGrid::columnOf(const Point& p) const {
+    return std::uint32_t(cellOf(p.y(), m_y0) * m_cells + cellOf(p.z(), m_z0));
+}
+
+template <class Point>
+void ParityGrid::cover(std::span<const Point> points) {
+    for (const Point& point : points)
+        if (const std::uint32_t column = columnOf(permuted(point, m_axis)); m_state[column] == kEmpty) {
+            m_state[column] = kWanted;
+            m_wanted.push_back(column);
+        }
+    if (!m_wanted.empty())
+        fill();
 }
 
 template <class FT>
@@ -131,15 +156,20 @@ int ParityGrid::cellOf(const FT& coordinate, double origin) const {
 }
 
 template <class Point>
-std::optional<bool> ParityGrid::contains(const Point& given) const {
+std::optional<bool> ParityGrid::contains(const Point& given) {
     using Kernel = typename CGAL::Kernel_traits<Point>::Kernel;
     const Point p = permuted(given, m_axis);
-    const int i = cellOf(p.y(), m_y0), j = cellOf(p.z(), m_z0);
+    const std::uint32_t column = columnOf(p);
+    if (m_state[column] == kEmpty)
+        cover(std::span<const Point>(&given, 1));
     const CGAL::Bbox_3 box = p.bbox();
     const typename Kernel::Point_2 q(p.y(), p.z());
     const Point beyond(std::max(m_xBeyond, box.xmax() + 1.0), p.y(), p.z());
     bool inside = false;
-    for (std::uint32_t e = m_first[i * m_cells + j]; e < m_first[i * m_cells + j + 1]; ++e) {
+    const auto filled = m_filled.find(column);
+    const auto [first, last] =
+        filled == m_filled.end() ? std::pair<std::uint32_t, std::uint32_t>{0, 0} : filled->second;
+    for (std::uint32_t e = first; e < last; ++e) {
         const auto c = m_mesh.triangle(m_triangles[e]);
         // Triangles wholly behind the point or beside the ray, by their corners in `float`, before any exact test.
         const auto corner = [&](int k, int axis) { return double(m_mesh.positions[3 * c[k] + (m_axis + axis) % 3]); };
@@ -215,8 +245,10 @@ std::optional<bool> ParityGrid::containsAlongSlantedRays(const Point& p) const {
     return std::nullopt;
 }
 
-template std::optional<bool> ParityGrid::contains(const K::Point_3&) const;
-template std::optional<bool> ParityGrid::contains(const EK::Point_3&) const;
+template void ParityGrid::cover(std::span<const K::Point_3>);
+template void ParityGrid::cover(std::span<const EK::Point_3>);
+template std::optional<bool> ParityGrid::contains(const K::Point_3&);
+template std::optional<bool> ParityGrid::contains(const EK::Point_3&);
 template std::optional<bool> ParityGrid::containsAlongSlantedRays(const K::Point_3&) const;
 template std::optional<bool> ParityGrid::containsAlongSlantedRays(const EK::Point_3&) const;
 
