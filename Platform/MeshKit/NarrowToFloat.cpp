@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <span>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace HBQ {
 namespace {
@@ -39,6 +42,7 @@ double lengthSquared(const MESH& mesh, std::uint32_t a, std::uint32_t b) {
     return sum;
 }
 
+/// Takes away the triangles that are gone, keeping the order of the rest.
 void eraseTriangles(MESH& mesh, const std::vector<bool>& gone) {
     std::size_t kept = 0;
     for (std::size_t t = 0; t < gone.size(); ++t)
@@ -51,8 +55,9 @@ void eraseTriangles(MESH& mesh, const std::vector<bool>& gone) {
 }
 
 /// A flat triangle is a vertex lying on the opposite edge. Splitting the neighbour across that edge at the vertex lets
-/// the flat triangle go while every edge keeps its partner. Returns whether anything changed.
-bool splitAtFlatTriangles(MESH& mesh) {
+/// the flat triangle go while every edge keeps its partner. Returns the triangles that it changed or made, by their
+/// ids once the flat ones are gone; none where nothing changed.
+std::vector<std::uint32_t> splitAtFlatTriangles(MESH& mesh) {
     std::vector<char> isFlat(mesh.get_triangle_count(), 0);
     forEach(isFlat.size(), [&](std::size_t t) { isFlat[t] = flat(mesh, t); });
     std::vector<std::size_t> flats;
@@ -60,7 +65,7 @@ bool splitAtFlatTriangles(MESH& mesh) {
         if (isFlat[t])
             flats.push_back(t);
     if (flats.empty())
-        return false;
+        return {};
     // Only the directed edges that run along a flat triangle are looked up: a table of those, filled by one parallel
     // pass over all triangles, in place of a table of every edge. Where an edge runs more than once, the last triangle
     // counts, whatever the order in which the threads see them.
@@ -90,6 +95,7 @@ bool splitAtFlatTriangles(MESH& mesh) {
     // A triangle split once no longer has the edges it was found by; a flat triangle beside it waits for the next
     // round.
     std::vector<bool> changed(mesh.get_triangle_count(), false);
+    std::vector<std::uint32_t> made;
     for (const std::size_t t : flats) {
         if (gone[t] || changed[t])
             continue;
@@ -109,14 +115,25 @@ bool splitAtFlatTriangles(MESH& mesh) {
         // n = (q, p, d) becomes (q, m, d) and (m, p, d).
         const std::uint32_t first[3] = {q, m, d}, second[3] = {m, p, d};
         std::copy_n(first, 3, mesh.triangles.begin() + 3 * n);
+        made.push_back(std::uint32_t(n));
+        made.push_back(std::uint32_t(mesh.get_triangle_count()));
         mesh.triangles.insert(mesh.triangles.end(), second, second + 3);
         mesh.groups.push_back(mesh.groups[n]);
         gone.push_back(false);
         gone[t] = true;
         changed[n] = true;
     }
+    if (made.empty())
+        return {};
+    // Each made triangle moves down by the flat ones before it.
+    std::vector<std::uint32_t> goneOnes;
+    for (const std::size_t t : flats)
+        if (gone[t])
+            goneOnes.push_back(std::uint32_t(t));
+    for (auto& t : made)
+        t -= std::uint32_t(std::ranges::lower_bound(goneOnes, t) - goneOnes.begin());
     eraseTriangles(mesh, gone);
-    return true;
+    return made;
 }
 
 /// Triangles with one vertex twice, and pairs of triangles on the same three vertices, enclose nothing and leave
@@ -158,6 +175,56 @@ void dropCollapsed(MESH& mesh) {
     eraseTriangles(mesh, gone);
 }
 
+/// The same where only the triangles `changed` can have collapsed since the last time: only the vertex sets of those
+/// are looked for among all triangles, as the others were left one to a set.
+void dropCollapsed(MESH& mesh, std::span<const std::uint32_t> changed) {
+    using Set = std::array<std::uint32_t, 3>;
+    const auto setOf = [&](std::size_t t) {
+        auto c = mesh.triangle(t);
+        std::ranges::sort(c);
+        return c;
+    };
+    struct SetHash {
+        std::size_t operator()(const Set& s) const {
+            return std::hash<std::uint64_t>()((std::uint64_t(s[0]) << 42) ^ (std::uint64_t(s[1]) << 21) ^ s[2]);
+        }
+    };
+    std::unordered_set<Set, SetHash> sought;
+    bool anyRepeated = false;
+    for (const auto t : changed) {
+        const Set set = setOf(t);
+        anyRepeated |= set[0] == set[1] || set[1] == set[2];
+        sought.insert(set);
+    }
+    if (anyRepeated) {
+        dropCollapsed(mesh);
+        return;
+    }
+    // The triangles of the sets sought, found on all threads, then in the order of the whole pass below.
+    std::vector<std::pair<Set, std::uint32_t>> found;
+    std::mutex lock;
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, mesh.get_triangle_count(), kGrain), [&](const auto& range) {
+        std::vector<std::pair<Set, std::uint32_t>> mine;
+        for (std::size_t t = range.begin(); t < range.end(); ++t)
+            if (const Set set = setOf(t); sought.contains(set))
+                mine.emplace_back(set, std::uint32_t(t));
+        if (!mine.empty()) {
+            const std::lock_guard hold(lock);
+            found.insert(found.end(), mine.begin(), mine.end());
+        }
+    });
+    std::ranges::sort(found);
+    std::vector<bool> gone;
+    for (std::size_t i = 0; i + 1 < found.size(); ++i)
+        if (found[i].first == found[i + 1].first) {
+            gone.resize(mesh.get_triangle_count(), false);
+            gone[found[i].second] = gone[found[i + 1].second] = true;
+            ++i;
+        }
+    if (!gone.empty())
+        eraseTriangles(mesh, gone);
+}
+
 } // namespace
 
 MESH narrowToFloat(RawMesh raw) {
@@ -190,8 +257,12 @@ MESH narrowToFloat(RawMesh raw) {
     mesh.colors = std::move(raw.colors);
 
     dropCollapsed(mesh);
-    for (int round = 0; round < 8 && splitAtFlatTriangles(mesh); ++round)
-        dropCollapsed(mesh);
+    for (int round = 0; round < 8; ++round) {
+        const std::vector<std::uint32_t> changed = splitAtFlatTriangles(mesh);
+        if (changed.empty())
+            break;
+        dropCollapsed(mesh, changed);
+    }
     mesh.drop_unused_vertices();
     return mesh;
 }

@@ -1,3 +1,4 @@
+#include "Platform/MeshKit/Private/BooleanParts.h"
 #include "Platform/MeshKit/QXI_PRECISE_BOOLEAN.h"
 #include "Tests/Platform/MeshKit/Shapes.h"
 #include "Tests/Support/MeshCheck.h"
@@ -237,6 +238,31 @@ TEST(Boolean, EndsBadOperandsInAFailedOutcomeOrAClosedMesh) {
                 EXPECT_EQ(context.mesh_count(), 0u);
             }
         }
+}
+
+// A tetrahedron whose fourth corner lies on the edge between two others, beside a box: narrowing splits the face across
+// that edge at the corner, and the two halves meet the tetrahedron's other faces, the same three vertices each, which
+// go too. The box is all that is left, whichever of the two comes first.
+TEST(Boolean, NarrowingDropsWhatASplitAtAFlatTriangleLeavesCollapsed) {
+    const MESH box = Shapes::box({5, 5, 5}, {7, 8, 9});
+    HBQ::MESH flat;
+    flat.positions = {0, 0, 0, 2, 0, 0, 1, 0, 0, 0, 1, 0}; // p, q, m on pq, d
+    flat.triangles = {0, 1, 2, 0, 2, 3, 2, 1, 3, 1, 0, 3};
+    flat.groups.assign(4, 7);
+    for (const bool boxFirst : {true, false}) {
+        SCOPED_TRACE(boxFirst ? "box first" : "tetrahedron first");
+        const MESH joined = boxFirst ? Shapes::join(box, flat) : Shapes::join(flat, box);
+        HBQ::RawMesh raw;
+        raw.positions.assign(joined.positions.begin(), joined.positions.end());
+        raw.triangles = joined.triangles;
+        raw.groups = joined.groups;
+        const MESH narrowed = HBQ::narrowToFloat(std::move(raw));
+        const Testing::MeshReport report = Testing::checkMesh(narrowed);
+        EXPECT_EQ(report.triangles, 12u);
+        EXPECT_TRUE(Testing::isWatertight(report)) << report;
+        EXPECT_NEAR(report.volume, 24.0, 1e-9);
+        EXPECT_EQ(narrowed.vertex_count(), 8u);
+    }
 }
 
 /// Counts the times the work asks whether to stop, by how far it has come, and asks it to stop at the chosen time.
