@@ -137,46 +137,9 @@ std::vector<std::uint32_t> splitAtFlatTriangles(MESH& mesh) {
 }
 
 /// Triangles with one vertex twice, and pairs of triangles on the same three vertices, enclose nothing and leave
-/// edges with more than two triangles.
-void dropCollapsed(MESH& mesh) {
-    struct Entry {
-        std::array<std::uint32_t, 3> vertices; ///< ascending
-        std::uint32_t triangle;
-        /// With the triangle last, so that the order is one, however many threads sort.
-        bool operator<(const Entry& other) const {
-            return std::tie(vertices, triangle) < std::tie(other.vertices, other.triangle);
-        }
-    };
-    std::vector<Entry> entries(mesh.get_triangle_count());
-    std::vector<char> repeated(mesh.get_triangle_count(), 0);
-    std::atomic<bool> anyRepeated = false;
-    forEach(entries.size(), [&](std::size_t t) {
-        auto c = mesh.triangle(t);
-        repeated[t] = c[0] == c[1] || c[1] == c[2] || c[2] == c[0];
-        if (repeated[t]) // written only when found: a write for every triangle would keep the threads waiting
-            anyRepeated.store(true, std::memory_order_relaxed);
-        std::ranges::sort(c);
-        entries[t] = {c, std::uint32_t(t)};
-    });
-    // Nearly always, nothing collapses: the passes on one thread are then spared.
-    if (anyRepeated)
-        std::erase_if(entries, [&](const Entry& entry) { return repeated[entry.triangle] != 0; });
-    tbb::parallel_sort(entries.begin(), entries.end());
-    std::vector<std::size_t> pairs;
-    // Within a run of equal vertex sets, triangles go in pairs.
-    for (std::size_t i = 0; i + 1 < entries.size(); ++i)
-        if (entries[i].vertices == entries[i + 1].vertices)
-            pairs.push_back(i++);
-    if (!anyRepeated && pairs.empty())
-        return;
-    std::vector<bool> gone(repeated.begin(), repeated.end());
-    for (const std::size_t i : pairs)
-        gone[entries[i].triangle] = gone[entries[i + 1].triangle] = true;
-    eraseTriangles(mesh, gone);
-}
-
-/// The same where only the triangles `changed` can have collapsed since the last time: only the vertex sets of those
-/// are looked for among all triangles, as the others were left one to a set.
+/// edges with more than two triangles. Only the triangles `changed` can have collapsed: the others have the vertices
+/// that the boolean gave them, or that they had the last time, each set of three on one triangle. So only the sets of
+/// the changed ones are looked for among all triangles, on all threads, and nothing is sorted but what is found.
 void dropCollapsed(MESH& mesh, std::span<const std::uint32_t> changed) {
     using Set = std::array<std::uint32_t, 3>;
     const auto setOf = [&](std::size_t t) {
@@ -190,17 +153,20 @@ void dropCollapsed(MESH& mesh, std::span<const std::uint32_t> changed) {
         }
     };
     std::unordered_set<Set, SetHash> sought;
-    bool anyRepeated = false;
+    std::vector<bool> gone;
     for (const auto t : changed) {
-        const Set set = setOf(t);
-        anyRepeated |= set[0] == set[1] || set[1] == set[2];
-        sought.insert(set);
+        if (const Set set = setOf(t); set[0] != set[1] && set[1] != set[2]) {
+            sought.insert(set);
+        } else {
+            gone.resize(mesh.get_triangle_count(), false);
+            gone[t] = true;
+        }
     }
-    if (anyRepeated) {
-        dropCollapsed(mesh);
+    if (sought.empty()) {
+        if (!gone.empty())
+            eraseTriangles(mesh, gone);
         return;
     }
-    // The triangles of the sets sought, found on all threads, then in the order of the whole pass below.
     std::vector<std::pair<Set, std::uint32_t>> found;
     std::mutex lock;
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, mesh.get_triangle_count(), kGrain), [&](const auto& range) {
@@ -213,8 +179,8 @@ void dropCollapsed(MESH& mesh, std::span<const std::uint32_t> changed) {
             found.insert(found.end(), mine.begin(), mine.end());
         }
     });
+    // Within a run of equal sets, in the order of the triangles, they go in pairs.
     std::ranges::sort(found);
-    std::vector<bool> gone;
     for (std::size_t i = 0; i + 1 < found.size(); ++i)
         if (found[i].first == found[i + 1].first) {
             gone.resize(mesh.get_triangle_count(), false);
@@ -252,16 +218,34 @@ MESH narrowToFloat(RawMesh raw) {
         joined[entries[i].vertex] = entries[first].vertex;
     });
     mesh.triangles = std::move(raw.triangles);
-    forEach(mesh.triangles.size(), [&](std::size_t i) { mesh.triangles[i] = joined[mesh.triangles[i]]; });
     mesh.groups = std::move(raw.groups);
     mesh.colors = std::move(raw.colors);
-
-    dropCollapsed(mesh);
+    // Only the triangles with a corner joined to another vertex can collapse.
+    std::vector<std::uint32_t> changed;
+    std::mutex lock;
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, mesh.get_triangle_count(), kGrain), [&](const auto& range) {
+        std::vector<std::uint32_t> mine;
+        for (std::size_t t = range.begin(); t < range.end(); ++t) {
+            bool moved = false;
+            for (std::size_t i = 3 * t; i < 3 * t + 3; ++i)
+                if (const std::uint32_t to = joined[mesh.triangles[i]]; to != mesh.triangles[i]) {
+                    mesh.triangles[i] = to;
+                    moved = true;
+                }
+            if (moved)
+                mine.push_back(std::uint32_t(t));
+        }
+        if (!mine.empty()) {
+            const std::lock_guard hold(lock);
+            changed.insert(changed.end(), mine.begin(), mine.end());
+        }
+    });
+    dropCollapsed(mesh, changed);
     for (int round = 0; round < 8; ++round) {
-        const std::vector<std::uint32_t> changed = splitAtFlatTriangles(mesh);
-        if (changed.empty())
+        const std::vector<std::uint32_t> made = splitAtFlatTriangles(mesh);
+        if (made.empty())
             break;
-        dropCollapsed(mesh, changed);
+        dropCollapsed(mesh, made);
     }
     mesh.drop_unused_vertices();
     return mesh;
