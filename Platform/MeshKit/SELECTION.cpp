@@ -1,23 +1,43 @@
 #include "Platform/MeshKit/SELECTION.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace HBQ {
 
 Wm4::AxisAlignedBox3<float> SELECTION::get_bounding_box() const {
-    Wm4::AxisAlignedBox3<float> box;
-    for (const auto t : triangles)
-        for (const auto v : mesh->triangle(t))
+    // On all threads: a lattice's group holds millions of triangles. Least and greatest do not depend on the order.
+    struct Extent {
+        float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    };
+    const Extent extent = tbb::parallel_reduce(
+        tbb::blocked_range<std::size_t>(0, triangles.size(), 1 << 14), Extent{},
+        [&](const auto& range, Extent sum) {
+            for (std::size_t i = range.begin(); i < range.end(); ++i)
+                for (const auto v : mesh->triangle(triangles[i]))
+                    for (int axis = 0; axis < 3; ++axis) {
+                        sum.lo[axis] = std::min(sum.lo[axis], mesh->positions[3 * v + axis]);
+                        sum.hi[axis] = std::max(sum.hi[axis], mesh->positions[3 * v + axis]);
+                    }
+            return sum;
+        },
+        [](Extent a, const Extent& b) {
             for (int axis = 0; axis < 3; ++axis) {
-                const float x = mesh->positions[3 * v + axis];
-                if (box.isEmpty()) {
-                    for (int a = 0; a < 3; ++a)
-                        box.Min[a] = box.Max[a] = mesh->positions[3 * v + a];
-                }
-                box.Min[axis] = std::min(box.Min[axis], x);
-                box.Max[axis] = std::max(box.Max[axis], x);
+                a.lo[axis] = std::min(a.lo[axis], b.lo[axis]);
+                a.hi[axis] = std::max(a.hi[axis], b.hi[axis]);
             }
+            return a;
+        });
+    Wm4::AxisAlignedBox3<float> box;
+    if (!triangles.empty())
+        for (int axis = 0; axis < 3; ++axis) {
+            box.Min[axis] = extent.lo[axis];
+            box.Max[axis] = extent.hi[axis];
+        }
     return box;
 }
 
