@@ -97,8 +97,7 @@ TiledBand tiledBand(const MESH& operand, std::span<const std::uint32_t> band, co
     // The points of each edge that crosses a plane, one for each plane from the lowest it crosses, and how many of
     // the band's triangles have the edge.
     struct Crossed {
-        std::uint32_t first = 0, users = 0;
-        std::size_t lowest = 0, count = 0;
+        std::uint32_t first = 0, users = 0, count = 0;
     };
     std::unordered_map<std::uint64_t, Crossed> crossed;
     struct Boundary {
@@ -128,12 +127,12 @@ TiledBand tiledBand(const MESH& operand, std::span<const std::uint32_t> band, co
             auto [found, isNew] = crossed.try_emplace(MESH::edge_key(u, w));
             Crossed& edge = found->second;
             if (isNew) {
-                edge = {std::uint32_t(tiled.points.size()), 0, lowest, highest - lowest};
+                edge = {std::uint32_t(tiled.points.size()), 0, std::uint32_t(highest - lowest)};
                 for (std::size_t plane = lowest; plane < highest; ++plane)
                     tiled.points.push_back(crossing(operand, u, w, tiling.axis, tiling.planes[plane]));
             }
             ++edge.users;
-            for (std::size_t i = 0; i < edge.count; ++i) {
+            for (std::uint32_t i = 0; i < edge.count; ++i) {
                 const std::size_t plane = from < to ? lowest + i : highest - 1 - i;
                 boundary.push_back({own + edge.first + std::uint32_t(plane - lowest), plane, plane + 1});
             }

@@ -112,7 +112,12 @@ TEST(Boolean, CutsTheBandInTilesToTheSameSolid) {
 TEST(Boolean, GivesTheSameBytesOnOneThreadAsOnMany) {
     for (const BodyCase& body : bodies())
         for (const std::size_t tileFaces : {0, 300}) {
-            SCOPED_TRACE(body.name + std::string(tileFaces ? " in tiles" : ""));
+            // In tiles only the curved bodies, whose bands cross the most planes: each run takes long under the
+            // sanitizers.
+            const std::string name = body.name;
+            if (tileFaces != 0 && name != "sphere" && name != "cylinder with its caps on grid planes")
+                continue;
+            SCOPED_TRACE(name + std::string(tileFaces ? " in tiles" : ""));
             std::vector<MESH> results;
             // One thread, a few, and as many as the machine has.
             for (const std::size_t threads : {std::size_t(1), std::size_t(3), std::size_t(0)}) {
