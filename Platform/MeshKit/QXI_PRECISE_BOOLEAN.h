@@ -25,9 +25,9 @@ public:
     explicit QXI_PRECISE_BOOLEAN(CONTEXT& context) : m_context(context) {}
 
     void set_algorithm(e_algorithm algorithm) { m_algorithm = algorithm; }
-    /// How many triangles of the band each corefinement takes at most, about, where the band does not fall apart
-    /// into clusters that small: the band is then cut exactly into tiles by planes, and the tiles are corefined side
-    /// by side. 0 corefines such a band whole.
+    /// About how many of the band's triangles each corefinement takes where the band's largest cluster has at least
+    /// twice as many: such a band is cut exactly into tiles by planes, and the tiles are corefined side by side.
+    /// With 0 every cluster is corefined whole.
     void set_tile_faces(std::size_t faces) { m_tileFaces = faces; }
     OUTCOME set_targets(const MESH* a, const MESH* b);
 
