@@ -856,33 +856,63 @@ void BandBoolean::collectFaces() {
             for (const auto& [edge, points] : onRim)
                 nearRim[edge >> 32] = nearRim[std::uint32_t(edge)] = 1;
         }
-        std::array<std::vector<std::uint32_t>, 3> along;
-        std::vector<std::array<std::uint32_t, 3>> pieces;
-        for (std::size_t t = 0; t < operand.get_triangle_count(); ++t) {
-            if (inBand[t])
-                continue;
-            auto c = operand.triangle(t);
-            if (!nearRim.empty() && nearRim[c[0]] + nearRim[c[1]] + nearRim[c[2]] >= 2) {
-                for (int k = 0; k < 3; ++k) {
-                    along[k].clear();
-                    const auto found = onRim.find(MESH::edge_key(c[k], c[(k + 1) % 3]));
-                    if (found == onRim.end())
-                        continue;
-                    for (const auto point : found->second)
-                        along[k].push_back(m_rimNumber[side][point]);
-                    if (c[k] > c[(k + 1) % 3])
-                        std::ranges::reverse(along[k]);
-                }
-                for (auto& v : c)
-                    v += offsets[side];
-                pieces.clear();
-                triangulateWithEdgePoints(c, along, pieces);
-                for (const auto& piece : pieces)
-                    faces.push_back({{piece[0], piece[1], piece[2]}, std::uint32_t(t)});
-                continue;
+        const auto nextToRim = [&](const std::array<std::uint32_t, 3>& c) {
+            return !nearRim.empty() && nearRim[c[0]] + nearRim[c[1]] + nearRim[c[2]] >= 2;
+        };
+        // The corners on the edges of a triangle beside the rim, in order along each edge.
+        const auto alongEdges = [&](const std::array<std::uint32_t, 3>& c) {
+            std::array<std::vector<std::uint32_t>, 3> along;
+            for (int k = 0; k < 3; ++k) {
+                const auto found = onRim.find(MESH::edge_key(c[k], c[(k + 1) % 3]));
+                if (found == onRim.end())
+                    continue;
+                for (const auto point : found->second)
+                    along[k].push_back(m_rimNumber[side][point]);
+                if (c[k] > c[(k + 1) % 3])
+                    std::ranges::reverse(along[k]);
             }
-            faces.push_back({{c[0] + offsets[side], c[1] + offsets[side], c[2] + offsets[side]}, std::uint32_t(t)});
-        }
+            return along;
+        };
+        // In the operand's order, on all threads: each block of triangles counts its faces, then writes them where
+        // the blocks before it end. A triangle beside the rim has one face more for each corner on its edges.
+        constexpr std::size_t kBlock = 1 << 15;
+        const std::size_t triangles = operand.get_triangle_count(), blocks = (triangles + kBlock - 1) / kBlock;
+        std::vector<std::size_t> firstOfBlock(blocks + 1, 0);
+        tbb::parallel_for(std::size_t(0), blocks, [&](std::size_t b) {
+            std::size_t count = 0;
+            for (std::size_t t = b * kBlock; t < std::min(triangles, (b + 1) * kBlock); ++t) {
+                if (inBand[t])
+                    continue;
+                const auto c = operand.triangle(t);
+                count += 1;
+                if (nextToRim(c))
+                    for (const auto& points : alongEdges(c))
+                        count += points.size();
+            }
+            firstOfBlock[b + 1] = count;
+        });
+        std::partial_sum(firstOfBlock.begin(), firstOfBlock.end(), firstOfBlock.begin());
+        faces.resize(firstOfBlock.back());
+        tbb::parallel_for(std::size_t(0), blocks, [&](std::size_t b) {
+            std::size_t at = firstOfBlock[b];
+            std::vector<std::array<std::uint32_t, 3>> pieces;
+            for (std::size_t t = b * kBlock; t < std::min(triangles, (b + 1) * kBlock); ++t) {
+                if (inBand[t])
+                    continue;
+                auto c = operand.triangle(t);
+                if (nextToRim(c)) {
+                    const auto along = alongEdges(c);
+                    for (auto& v : c)
+                        v += offsets[side];
+                    pieces.clear();
+                    triangulateWithEdgePoints(c, along, pieces);
+                    for (const auto& piece : pieces)
+                        faces[at++] = {{piece[0], piece[1], piece[2]}, std::uint32_t(t)};
+                    continue;
+                }
+                faces[at++] = {{c[0] + offsets[side], c[1] + offsets[side], c[2] + offsets[side]}, std::uint32_t(t)};
+            }
+        });
         const EMesh& mesh = m_parts[side].mesh;
         const std::size_t firstCut = faces.size();
         for (const FD face : mesh.faces()) {
