@@ -1,15 +1,16 @@
 #include "Platform/Translation/Private/FileFailure.h"
 #include "Platform/Translation/Private/Writers.h"
 
+#include <fcntl.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_pipeline.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,12 +20,22 @@ namespace {
 
 /// Collects bytes and hands them to the file in large pieces. A value is copied into a buffer of fixed size: a
 /// binary file of millions of triangles is written a few bytes at a time.
+///
+/// The file is synced before it replaces the old one, and a sync of a few hundred megabytes waits for all of them
+/// to reach the disk. So every few megabytes the system is asked to start writing what it has: the disk then works
+/// while the rest is made, and the sync waits only for the last piece.
 class Stream {
 public:
     explicit Stream(const std::filesystem::path& path)
-        : m_file(path, std::ios::binary | std::ios::trunc), m_buffer(new char[chunk]) {
-        if (!m_file)
+        : m_descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)),
+          m_buffer(new char[chunk]) {
+        if (m_descriptor < 0)
             fail("the file cannot be created");
+    }
+    Stream(const Stream&) = delete;
+    ~Stream() {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
     }
     template <class T>
     requires std::is_arithmetic_v<T> || std::is_array_v<T>
@@ -34,35 +45,58 @@ public:
         std::memcpy(m_buffer.get() + m_size, &value, sizeof value);
         m_size += sizeof value;
     }
-    /// Called on any thread, one call at a time: the cause is kept at once, as `errno` is the writing thread's own.
+    /// Called on any thread, one call at a time.
     void bytes(std::string_view bytes) {
         flush();
-        m_file.write(bytes.data(), std::streamsize(bytes.size()));
-        keepCause();
+        write(bytes);
     }
     void finish() {
         flush();
-        m_file.close();
-        keepCause();
-        if (!m_file)
-            fail("the file cannot be written" + (m_cause ? ": " + std::string(std::strerror(m_cause)) : ""));
+        const int descriptor = std::exchange(m_descriptor, -1);
+        if (::close(descriptor) != 0)
+            keepCause();
+        if (m_cause != 0)
+            fail("the file cannot be written: " + std::string(std::strerror(m_cause)));
     }
 
 private:
     static constexpr std::size_t chunk = 1 << 20;
+    static constexpr off_t writeBack = 16 << 20;
+
     void flush() {
-        m_file.write(m_buffer.get(), std::streamsize(m_size));
-        keepCause();
+        write({m_buffer.get(), m_size});
         m_size = 0;
     }
-    /// The system's reason for the first write that failed, such as a full disk, for the user to read.
-    void keepCause() {
-        if (!m_file && m_cause == 0)
-            m_cause = errno;
+    void write(std::string_view bytes) {
+        while (!bytes.empty() && m_cause == 0) {
+            const ssize_t written = ::write(m_descriptor, bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                keepCause();
+                return;
+            }
+            bytes.remove_prefix(std::size_t(written));
+            m_written += written;
+        }
+        if (m_written - m_writtenBack >= writeBack) {
+            // Only a hint: where the system cannot, the sync does it all.
+            ::sync_file_range(m_descriptor, m_writtenBack, m_written - m_writtenBack, SYNC_FILE_RANGE_WRITE);
+            m_writtenBack = m_written;
+        }
     }
-    std::ofstream m_file;
+    /// The system's reason for the first write that failed, such as a full disk, for the user to read. It is kept
+    /// at once, as `errno` is the writing thread's own. A write that takes no byte and gives no reason is a full disk.
+    void keepCause() {
+        if (m_cause == 0)
+            m_cause = errno != 0 ? errno : ENOSPC;
+    }
+
+    int m_descriptor;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_size = 0;
+    off_t m_written = 0;
+    off_t m_writtenBack = 0;
     int m_cause = 0;
 };
 
