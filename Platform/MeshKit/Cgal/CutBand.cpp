@@ -57,10 +57,52 @@ K::Triangle_3 triangleOf(const MESH& mesh, std::size_t t) {
     return {point(mesh, c[0]), point(mesh, c[1]), point(mesh, c[2])};
 }
 
+/// Whether the chosen triangles meet at some vertex in separate fans. Only the chosen triangles are looked at: a
+/// chosen triangle starts a fan unless the one before it around the vertex, across their shared edge, is chosen too.
+bool meetInSeparateFans(const MESH& mesh, const std::vector<char>& chosen) {
+    // Each corner of a chosen triangle: its vertex, and the vertices after and before it.
+    struct Corner {
+        std::uint32_t vertex, next, previous;
+    };
+    std::vector<Corner> corners;
+    for (std::size_t t = 0; t < chosen.size(); ++t)
+        if (chosen[t]) {
+            const auto c = mesh.triangle(t);
+            for (int k = 0; k < 3; ++k)
+                corners.push_back({c[k], c[(k + 1) % 3], c[(k + 2) % 3]});
+        }
+    tbb::parallel_sort(corners.begin(), corners.end(),
+                       [](const Corner& a, const Corner& b) { return a.vertex < b.vertex; });
+    std::atomic<bool> separate = false;
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, corners.size(), 1 << 12), [&](const auto& range) {
+        // Each thread takes the vertices that begin in its range.
+        std::size_t begin = range.begin();
+        while (begin > 0 && begin < range.end() && corners[begin - 1].vertex == corners[begin].vertex)
+            ++begin;
+        for (std::size_t i = begin; i < range.end() && !separate.load(std::memory_order_relaxed);) {
+            std::size_t last = i;
+            while (last < corners.size() && corners[last].vertex == corners[i].vertex)
+                ++last;
+            int fans = 0;
+            for (std::size_t j = i; j < last; ++j)
+                fans += std::none_of(corners.begin() + i, corners.begin() + last, [&](const Corner& other) {
+                    return &other != &corners[j] && other.previous == corners[j].next;
+                });
+            if (fans > 1)
+                separate.store(true, std::memory_order_relaxed);
+            i = last;
+        }
+    });
+    return separate;
+}
+
 /// Adds whole fans of triangles where the chosen ones meet at a vertex in separate fans. A vertex copied for each fan
 /// would be taken by the library for a self-intersection, so the band is made a manifold instead: around a vertex, the
-/// chosen triangles are all its triangles or a single fan.
+/// chosen triangles are all its triangles or a single fan. Where no chosen triangles meet so, as is usual, nothing
+/// is added, and the triangles around every vertex of the mesh are not needed.
 void widenToWholeFans(const MESH& mesh, std::vector<char>& chosen) {
+    if (!meetInSeparateFans(mesh, chosen))
+        return;
     const CornersAround corners = cornersAround(mesh, true);
     const auto& first = corners.first;
     Indices around(corners.corners.size());
@@ -742,15 +784,16 @@ OUTCOME BandBoolean::corefineApart(std::vector<Cut>& cuts) {
 
 void BandBoolean::number() {
     const std::size_t counts[2] = {m_operands[0]->vertex_count(), m_operands[1]->vertex_count()};
+    // Room for every vertex of the corefined bands, more than are made, from the start: growing would copy the
+    // operands' millions of positions once more.
+    const std::size_t bandVertices = m_parts[0].mesh.num_vertices() + m_parts[1].mesh.num_vertices();
+    m_numbering.positions.reserve(3 * (counts[0] + counts[1] + bandVertices));
     m_numbering.positions.resize(3 * (counts[0] + counts[1]));
     for (int side = 0; side < 2; ++side)
         forEach(3 * counts[side], [&](std::size_t i) {
             m_numbering.positions[(side ? 3 * counts[0] : 0) + i] = m_operands[side]->positions[i];
         });
     m_numbering.onCut.assign(counts[0] + counts[1], false);
-    // Room for every vertex of the corefined bands, more than are made.
-    const std::size_t bandVertices = m_parts[0].mesh.num_vertices() + m_parts[1].mesh.num_vertices();
-    m_numbering.positions.reserve(m_numbering.positions.size() + 3 * bandVertices);
     m_numbering.made.reserve(bandVertices);
 
     // The copies of a corner made on a tile's plane are one vertex, which is on the cut only if it is a cut point.
