@@ -13,6 +13,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
+#include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
 #include <algorithm>
@@ -717,7 +718,9 @@ OUTCOME BandBoolean::corefineApart(std::vector<Cut>& cuts) {
         cut.state.stopping = &stopping;
         cut.state.origins = {{&cut.parts[0].mesh, cut.parts[0].origin}, {&cut.parts[1].mesh, cut.parts[1].origin}};
         try {
-            if (eitherIntersectsItself(cut.parts)) {
+            // Isolated, so that this thread, while it waits for the check's tasks, does not take up a whole other
+            // part's corefinement.
+            if (tbb::this_task_arena::isolate([&] { return eitherIntersectsItself(cut.parts); })) {
                 cut.failure = {OUTCOME::selfIntersecting, "The operands intersect themselves where they meet."};
             } else {
                 if (!cut.parts[0].mesh.is_empty() && !cut.parts[1].mesh.is_empty())
