@@ -268,6 +268,48 @@ bool eitherIntersectsItself(const ExactPart (&parts)[2]) {
     return found[0] || found[1];
 }
 
+/// Sets that threads join at once, each named by its smallest member: a root is only ever linked below a smaller
+/// one, so the names are the same whatever the order of the unions.
+class ConcurrentSets {
+public:
+    explicit ConcurrentSets(std::size_t count) : m_parent(count) {
+        forEach(count, [&](std::size_t v) { m_parent[v].store(std::uint32_t(v), std::memory_order_relaxed); });
+    }
+    std::uint32_t find(std::uint32_t v) {
+        for (;;) {
+            std::uint32_t up = m_parent[v].load(std::memory_order_relaxed);
+            if (up == v)
+                return v;
+            const std::uint32_t upper = m_parent[up].load(std::memory_order_relaxed);
+            if (upper != up) // halve the path; a parent is never larger than its child, before or after
+                m_parent[v].compare_exchange_weak(up, upper, std::memory_order_relaxed);
+            v = upper;
+        }
+    }
+    void unite(std::uint32_t a, std::uint32_t b) {
+        for (;;) {
+            a = find(a);
+            b = find(b);
+            if (a == b)
+                return;
+            if (a < b)
+                std::swap(a, b);
+            std::uint32_t expected = a;
+            if (m_parent[a].compare_exchange_strong(expected, b, std::memory_order_relaxed))
+                return;
+        }
+    }
+    /// The name of each member's set.
+    std::vector<std::uint32_t> roots() {
+        std::vector<std::uint32_t> root(m_parent.size());
+        forEach(root.size(), [&](std::size_t v) { root[v] = find(std::uint32_t(v)); });
+        return root;
+    }
+
+private:
+    std::vector<std::atomic<std::uint32_t>> m_parent;
+};
+
 /// Triangles of the band that one corefinement can take apart from the rest: of each side, in the band's order.
 struct Cluster {
     std::vector<std::uint32_t> triangles[2];
@@ -276,31 +318,49 @@ struct Cluster {
 /// The band in clusters: triangles whose closed boxes meet, of either side, are of one cluster, so that no triangle
 /// can meet or cross one of another, and each cluster corefines as it would with the others. The clusters come in the
 /// order of their first triangles.
+///
+/// The library's search for boxes that meet runs on one thread, and a body's long triangles meet thousands of the
+/// lattice's. So the boxes are searched in slabs across their longest axis, on all threads: each box is searched in
+/// every slab that it reaches, and two boxes that meet share at least the slab where their overlap begins.
 std::vector<Cluster> clustersOf(const MESH* const operands[2], const std::vector<std::uint32_t> bands[2]) {
     using Box = CGAL::Box_intersection_d::Box_with_info_d<double, 3, std::uint32_t>;
     const std::size_t firstCount = bands[0].size(), count = firstCount + bands[1].size();
     std::vector<Box> boxes;
     boxes.reserve(count);
+    CGAL::Bbox_3 all;
     for (int side = 0; side < 2; ++side)
-        for (const auto t : bands[side])
+        for (const auto t : bands[side]) {
             boxes.emplace_back(triangleOf(*operands[side], t).bbox(), std::uint32_t(boxes.size()));
-    // Each root is linked below a smaller one, so that a cluster is named by its first triangle.
-    std::vector<std::uint32_t> parent(count);
-    std::iota(parent.begin(), parent.end(), 0u);
-    const auto find = [&](std::uint32_t v) {
-        while (parent[v] != v)
-            v = parent[v] = parent[parent[v]];
-        return v;
-    };
-    CGAL::box_self_intersection_d(boxes.begin(), boxes.end(), [&](const Box& a, const Box& b) {
-        const std::uint32_t x = find(a.info()), y = find(b.info());
-        if (x != y)
-            parent[std::max(x, y)] = std::min(x, y);
+            all += boxes.back().bbox();
+        }
+    int axis = 0;
+    for (int a = 1; a < 3; ++a)
+        if (all.max(a) - all.min(a) > all.max(axis) - all.min(axis))
+            axis = a;
+    // Slabs that hold about as many boxes each, by where the boxes begin.
+    const std::size_t slabCount = std::clamp<std::size_t>(count / 2048, 1, 64);
+    std::vector<double> starts(count);
+    forEach(count, [&](std::size_t i) { starts[i] = boxes[i].min_coord(axis); });
+    std::ranges::sort(starts);
+    std::vector<double> bounds; // between slab k - 1 and slab k
+    for (std::size_t k = 1; k < slabCount; ++k)
+        bounds.push_back(starts[k * count / slabCount]);
+    const auto slabOf = [&](double x) { return std::size_t(std::ranges::upper_bound(bounds, x) - bounds.begin()); };
+    std::vector<std::vector<Box>> slabs(slabCount);
+    for (const Box& box : boxes)
+        for (std::size_t k = slabOf(box.min_coord(axis)), last = slabOf(box.max_coord(axis)); k <= last; ++k)
+            slabs[k].push_back(box);
+
+    ConcurrentSets sets(count);
+    tbb::parallel_for(std::size_t(0), slabCount, [&](std::size_t k) {
+        CGAL::box_self_intersection_d(slabs[k].begin(), slabs[k].end(),
+                                      [&](const Box& a, const Box& b) { sets.unite(a.info(), b.info()); });
     });
+    const std::vector<std::uint32_t> root = sets.roots();
     std::vector<Cluster> clusters;
     std::vector<std::uint32_t> clusterOf(count, UINT32_MAX);
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint32_t& cluster = clusterOf[find(i)];
+        std::uint32_t& cluster = clusterOf[root[i]];
         if (cluster == UINT32_MAX) {
             cluster = std::uint32_t(clusters.size());
             clusters.emplace_back();
@@ -312,45 +372,17 @@ std::vector<Cluster> clustersOf(const MESH* const operands[2], const std::vector
 }
 
 /// The components of the vertices off the cut, joined by the edges of the faces between two of them, each named by
-/// its smallest vertex. The unions run on all threads: a root is only ever linked below a smaller one, so the names
-/// are the same whatever the order.
+/// its smallest vertex, on all threads.
 template <class Faces>
 std::vector<std::uint32_t> offCutComponents(const Faces& faces, const std::vector<bool>& onCut) {
-    std::vector<std::atomic<std::uint32_t>> parent(onCut.size());
-    forEach(parent.size(), [&](std::size_t v) { parent[v].store(std::uint32_t(v), std::memory_order_relaxed); });
-    const auto find = [&](std::uint32_t v) {
-        for (;;) {
-            std::uint32_t up = parent[v].load(std::memory_order_relaxed);
-            if (up == v)
-                return v;
-            const std::uint32_t upper = parent[up].load(std::memory_order_relaxed);
-            if (upper != up) // halve the path; a parent is never larger than its child, before or after
-                parent[v].compare_exchange_weak(up, upper, std::memory_order_relaxed);
-            v = upper;
-        }
-    };
-    const auto unite = [&](std::uint32_t a, std::uint32_t b) {
-        for (;;) {
-            a = find(a);
-            b = find(b);
-            if (a == b)
-                return;
-            if (a < b)
-                std::swap(a, b);
-            std::uint32_t expected = a;
-            if (parent[a].compare_exchange_strong(expected, b, std::memory_order_relaxed))
-                return;
-        }
-    };
+    ConcurrentSets sets(onCut.size());
     forEach(faces.size(), [&](std::size_t f) {
         const auto& face = faces[f];
         for (int k = 0; k < 3; ++k)
             if (!onCut[face.v[k]] && !onCut[face.v[(k + 1) % 3]])
-                unite(face.v[k], face.v[(k + 1) % 3]);
+                sets.unite(face.v[k], face.v[(k + 1) % 3]);
     });
-    std::vector<std::uint32_t> root(onCut.size());
-    forEach(root.size(), [&](std::size_t v) { root[v] = find(std::uint32_t(v)); });
-    return root;
+    return sets.roots();
 }
 
 /// Where a piece of one operand lies with respect to the other.
