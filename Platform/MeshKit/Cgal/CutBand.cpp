@@ -610,6 +610,9 @@ private:
     TiledBand m_tiled[2];                      ///< where the band was cut in tiles: the points on its rim
     Seams m_seams;                             ///< and the copies of points on the tiles' planes
     std::vector<std::uint32_t> m_rimNumber[2]; ///< the number of each point made on an edge
+    /// Where the faces of the corefined band begin among each side's faces. Those before them have no corner on the
+    /// cut: a triangle with a corner on the other surface touches it, and so is in the band.
+    std::size_t m_firstCut[2] = {0, 0};
 };
 
 OUTCOME BandBoolean::run(RawMesh& result) {
@@ -992,7 +995,7 @@ void BandBoolean::collectFaces() {
             }
         });
         const EMesh& mesh = m_parts[side].mesh;
-        const std::size_t firstCut = faces.size();
+        const std::size_t firstCut = m_firstCut[side] = faces.size();
         for (const FD face : mesh.faces()) {
             Face made{{}, m_parts[side].origin[face], face};
             int k = 0;
@@ -1060,14 +1063,17 @@ OUTCOME BandBoolean::classify(int side) {
     // centre of a cap does. So the slow slanted rays are left for where these fail too.
     std::vector<int> centresOf(candidates.size(), 0);
     const EMesh& band = m_parts[side].mesh;
-    for (const Face& face : faces) {
+    std::size_t piecesLeft = candidates.size();
+    for (std::size_t f = 0; f < faces.size() && piecesLeft > 0; ++f) {
+        const Face& face = faces[f];
         const auto v = std::ranges::find_if(face.v, [&](std::uint32_t u) { return !onCut[u]; });
         if (v == std::end(face.v))
             continue;
         const std::int32_t piece = pieceOf[root[*v]];
         if (centresOf[piece] == 3)
             continue;
-        ++centresOf[piece];
+        if (++centresOf[piece] == 3)
+            --piecesLeft;
         if (face.cut != FD()) {
             const auto q = cornersOf(band, face.cut);
             candidates[piece].push_back(CGAL::centroid(q[0], q[1], q[2]));
@@ -1091,9 +1097,12 @@ OUTCOME BandBoolean::classify(int side) {
                 break;
             }
     });
+    // What is left undecided, and every face that has a side from it, is of the band.
+    const std::size_t firstCut = m_firstCut[side];
+    const auto bandFaces = std::span(faces).subspan(firstCut);
     FacesByEdge cutFacesOfEdge;
-    cutFacesOfEdge.reserve(std::size_t(std::ranges::count(faces, Side::unknown, &Face::side)));
-    for (std::size_t f = 0; f < faces.size(); ++f)
+    cutFacesOfEdge.reserve(std::size_t(std::ranges::count(bandFaces, Side::unknown, &Face::side)));
+    for (std::size_t f = firstCut; f < faces.size(); ++f)
         if (const Face& face = faces[f]; face.side == Side::unknown)
             cutFacesOfEdge.add(face, f);
     if (cutFacesOfEdge.empty())
@@ -1101,12 +1110,22 @@ OUTCOME BandBoolean::classify(int side) {
     cutFacesOfEdge.sort();
     listen(reached);
 
-    // Faces with every corner on the cut take the side of a neighbour across an edge that is not cut.
-    for (std::size_t f = 0; f < faces.size(); ++f)
-        if (faces[f].side != Side::unknown && faces[f].cut != FD())
+    // Faces with every corner on the cut take the side of a neighbour across an edge that is not cut. The faces that
+    // have a side and such a neighbour are found on all threads; a face that takes its side from a neighbour passes
+    // it on at once, so it need not be one of them.
+    const auto bordersUndecided = [&](const Face& face, int k) {
+        return !face.isCut(k) && cutFacesOfEdge.contains(MESH::edge_key(face.v[k], face.v[(k + 1) % 3]));
+    };
+    std::vector<char> borders(bandFaces.size(), 0);
+    forEach(bandFaces.size(), [&](std::size_t i) {
+        const Face& face = bandFaces[i];
+        borders[i] = face.side != Side::unknown &&
+                     (bordersUndecided(face, 0) || bordersUndecided(face, 1) || bordersUndecided(face, 2));
+    });
+    for (std::size_t f = firstCut; f < faces.size(); ++f)
+        if (borders[f - firstCut])
             for (int k = 0; k < 3; ++k) {
-                if (faces[f].isCut(k) ||
-                    !cutFacesOfEdge.contains(MESH::edge_key(faces[f].v[k], faces[f].v[(k + 1) % 3])))
+                if (!bordersUndecided(faces[f], k))
                     continue;
                 std::vector<std::size_t> stack{f};
                 while (!stack.empty()) {
@@ -1132,7 +1151,7 @@ OUTCOME BandBoolean::classify(int side) {
     std::vector<std::vector<std::size_t>> facesOfRegion; // a few of each, the first found
     std::vector<std::size_t> bordering;                  // the first face of each region with an edge on the cut
     std::vector<std::pair<std::size_t, std::uint32_t>> enclosed; // every enclosed face and its region, as found
-    for (std::size_t f = 0; f < faces.size(); ++f) {
+    for (std::size_t f = firstCut; f < faces.size(); ++f) {
         if (faces[f].side != Side::unknown)
             continue;
         const auto region = std::uint32_t(facesOfRegion.size());
