@@ -75,6 +75,32 @@ std::vector<T> copied(const std::vector<T, Allocator>& from) {
     return to;
 }
 
+/// The extracted surface as the mesh kit reads it, where it lies: closed by construction, and all in group 0.
+class ExtractedSurface final : public HBQ::INDEX_MESH_INTERFACE {
+public:
+    explicit ExtractedSurface(const orusdk::TriMeshData& surface) : m_surface(surface) {}
+
+    unsigned get_content_type() const override {
+        const bool coloured = !m_surface.colors.empty() && m_surface.colors.size() == 4 * get_vertex_count();
+        return closed | (coloured ? vertexColors : 0u);
+    }
+    std::size_t get_vertex_count() const override { return m_surface.vertices.size() / 3; }
+    Wm4::Vector3<float> get_vertex(std::size_t i) const override {
+        return {m_surface.vertices[3 * i], m_surface.vertices[3 * i + 1], m_surface.vertices[3 * i + 2]};
+    }
+    std::size_t get_triangle_count() const override { return m_surface.indices.size() / 3; }
+    std::size_t get_triangle_vertex_index(std::size_t t, std::size_t k) const override {
+        return m_surface.indices[3 * t + k];
+    }
+    std::size_t get_triangle_group_id(std::size_t) const override { return 0; }
+    void get_vertex_color(std::size_t i, float (&color)[4]) const override {
+        std::copy_n(m_surface.colors.begin() + std::ptrdiff_t(4 * i), 4, color);
+    }
+
+private:
+    const orusdk::TriMeshData& m_surface;
+};
+
 } // namespace
 
 VolFieldModelToMeshConverter::VolFieldModelToMeshConverter(VolFieldModel& model)
@@ -151,14 +177,13 @@ std::array<int, 3> VolFieldModelToMeshConverter::resolutionForElementSize(const 
 
 // Extraction.
 
-Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume,
-                                                                                  double elementSize, bool withColor,
-                                                                                  bool forMeshKit) {
+bool VolFieldModelToMeshConverter::extractSurface(orusdk::TexturedLatticeVolume& volume, double elementSize,
+                                                  bool withColor, bool withNormals, orusdk::TriMeshData& surface) {
     if (!isElementSize(elementSize))
-        return {};
+        return false;
     const auto [fieldRead, field] = volume.get_field();
     if (!fieldRead.ok())
-        return {};
+        return false;
     orusdk::FieldRef colorField;
     if (withColor) {
         if (auto [colorRead, colors] = volume.get_color_field(); colorRead.ok())
@@ -171,12 +196,20 @@ Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromORUVolum
     const orusdk::MeshingProgress keepGoing = [interrupter = Zo::OperationInterrupter()](double) {
         return !interrupter.isCanceled();
     };
-    auto [meshed, surface] =
+    auto [meshed, extracted] =
         orusdk::volume_to_mesh(field, colorField, withMargin(box), resolution, 0.0, keepGoing,
-                               forMeshKit ? orusdk::VertexNormals::Without : orusdk::VertexNormals::With);
+                               withNormals ? orusdk::VertexNormals::With : orusdk::VertexNormals::Without);
     if (!meshed.ok())
-        return {};
+        return false;
+    surface = std::move(extracted);
+    return true;
+}
 
+Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume,
+                                                                                  double elementSize, bool withColor) {
+    orusdk::TriMeshData surface;
+    if (!extractSurface(volume, elementSize, withColor, true, surface))
+        return {};
     // The extraction's buffers are copied on all threads: they do not zero what they allocate, as the mesh's do.
     const std::size_t vertexCount = surface.vertices.size() / 3;
     const std::size_t triangleCount = surface.indices.size() / 3;
@@ -188,22 +221,30 @@ Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromORUVolum
     // Extracted triangles are the lattice's own faces: group 0, apart from the faces that a cut makes later. The mesh
     // kit puts a mesh without groups in group 0.
     mesh->takeIndexedMeshData(copied(surface.vertices), copied(surface.normals),
-                              forMeshKit ? std::vector<float>() : std::vector<float>(2 * vertexCount, 0.0f),
-                              copied(surface.colors), copied(surface.indices),
-                              forMeshKit ? std::vector<std::uint32_t>() : std::vector<std::uint32_t>(triangleCount, 0));
+                              std::vector<float>(2 * vertexCount, 0.0f), copied(surface.colors),
+                              copied(surface.indices), std::vector<std::uint32_t>(triangleCount, 0));
     mesh->markClosed(); // as the extraction makes every surface
     return mesh;
 }
 
-HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume,
-                                                              double elementSize) {
-    const bool coloured = GraphMutators::hasColorInput(m_model.oruModelContext());
-    return hbkMeshFromIndexedMesh(indexedMeshFromORUVolume(volume, elementSize, coloured, true));
+// The mesh kit reads the extracted surface where it lies. It needs only positions, colours and triangles: normals of
+// millions of vertices would be made and dropped.
+HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume, double elementSize,
+                                                              bool withColor) {
+    orusdk::TriMeshData surface;
+    // A conversion that the user stopped goes no further than the surface it has: making a mesh of millions of
+    // triangles takes seconds that cannot be stopped.
+    if (!extractSurface(volume, elementSize, withColor, false, surface) || Zo::OperationInterrupter().isCanceled())
+        return nullptr;
+    ExtractedSurface index(surface);
+    std::wstring error;
+    return m_hbk->makeMesh(index, error);
 }
 
 HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromModelBasic(double elementSize) {
     const auto volume = m_model.getOruVolume();
-    return volume ? hbkMeshFromORUVolume(*volume, elementSize) : nullptr;
+    return volume ? hbkMeshFromORUVolume(*volume, elementSize, GraphMutators::hasColorInput(m_model.oruModelContext()))
+                  : nullptr;
 }
 
 Zo::StrongRef<IndexedMesh> VolFieldModelToMeshConverter::indexedMeshFromModelBasic(double elementSize) {

@@ -19,7 +19,8 @@
 
 namespace orusdk {
 class TexturedLatticeVolume;
-}
+struct TriMeshData;
+} // namespace orusdk
 
 namespace ZaVF {
 
@@ -81,11 +82,12 @@ public:
                                              ECalcMethodMeshSizeEstimate method);
 
 private:
-    HBQ::MESH* hbkMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume, double elementSize);
-    /// With `forMeshKit`, the surface carries only what the mesh kit builds its mesh from: positions, colours and
-    /// triangles. Normals, texture coordinates and face groups of millions of vertices would be made and dropped.
+    /// The volume's surface at the element size, as the extraction gives it; false where there is none.
+    static bool extractSurface(orusdk::TexturedLatticeVolume& volume, double elementSize, bool withColor,
+                               bool withNormals, orusdk::TriMeshData& surface);
+    HBQ::MESH* hbkMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume, double elementSize, bool withColor);
     Zo::StrongRef<IndexedMesh> indexedMeshFromORUVolume(orusdk::TexturedLatticeVolume& volume, double elementSize,
-                                                        bool withColor, bool forMeshKit = false);
+                                                        bool withColor);
     static std::array<int, 3> resolutionForElementSize(const orusdk::OruBBox<double>& box, double elementSize,
                                                        ECalcMethodMeshSizeEstimate method);
 

@@ -55,13 +55,14 @@ HBQ::MESH* VolFieldModelToMeshConverter::hbkMeshFromModelAdvanced(double element
     GraphMutators::offsetBoundarySDF(clone, GraphMutators::volumeDiagonal(clone) * boundaryOffsetShare);
     const bool coloured = GraphMutators::hasColorInput(clone);
 
-    auto surface = indexedMeshFromORUVolume(*clone.volume, elementSize, coloured, true);
-    if (!surface || surface->triangleCount() == 0)
+    // The extracted surface, as large as the lattice, goes before the boolean, and the operands after it.
+    HBQ::MESH* lattice = hbkMeshFromORUVolume(*clone.volume, elementSize, coloured);
+    if (getMeshTriangleCount(lattice) == 0) {
+        if (lattice)
+            m_hbk->removeMesh(lattice);
         return nullptr;
-    HBQ::MESH* lattice = hbkMeshFromIndexedMesh(surface);
-    // The extracted surface is as large as the lattice: it goes before the boolean, and the operands after it.
-    surface.reset();
-    HBQ::MESH* boundary = lattice ? boundaryBodyMesh() : nullptr;
+    }
+    HBQ::MESH* boundary = boundaryBodyMesh();
     HBQ::MESH* result = boundary ? intersectWithBoundary(lattice, boundary) : nullptr;
     for (HBQ::MESH* operand : {lattice, boundary})
         if (operand)
