@@ -25,9 +25,14 @@ OUTCOME QXI_PRECISE_BOOLEAN::compute(e_boolean_type type, MESH*& result, PROGRES
 
     RawMesh raw;
     const PROGRESS_SPAN progress(monitor, 0.0, 0.95);
+    // What the cut leaves behind is freed while its result is narrowed, and before the boolean returns.
+    struct Freeing {
+        tbb::task_group tasks;
+        ~Freeing() { tasks.wait(); }
+    } freeing;
     OUTCOME outcome;
     try {
-        outcome = m_algorithm == CUT_BAND ? cutBand(*m_a, *m_b, type, m_tileFaces, progress, raw, clock)
+        outcome = m_algorithm == CUT_BAND ? cutBand(*m_a, *m_b, type, m_tileFaces, progress, raw, clock, freeing.tasks)
                                           : corefineAll(*m_a, *m_b, type, progress, raw);
     } catch (const Canceled&) {
         return {OUTCOME::canceled, "The boolean was canceled."};
@@ -41,8 +46,10 @@ OUTCOME QXI_PRECISE_BOOLEAN::compute(e_boolean_type type, MESH*& result, PROGRES
     MESH narrowed = narrowToFloat(std::move(raw));
     if (progress.update(1.0))
         return {OUTCOME::canceled, "The boolean was canceled."};
-    result = m_context.add(std::move(narrowed));
     clock.lap("narrow to float");
+    freeing.tasks.wait();
+    clock.lap("free what the cut left");
+    result = m_context.add(std::move(narrowed));
     m_stageSeconds = clock.take();
     PROGRESS_SPAN(monitor, 0.0, 1.0).update(1.0);
     return {};

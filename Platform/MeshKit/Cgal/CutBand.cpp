@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <ranges>
@@ -1270,8 +1271,16 @@ void BandBoolean::assemble(RawMesh& result) {
 } // namespace
 
 OUTCOME cutBand(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, std::size_t tileFaces,
-                PROGRESS_SPAN progress, RawMesh& result, StageClock& clock) {
-    return BandBoolean(a, b, type, tileFaces, progress, clock).run(result);
+                PROGRESS_SPAN progress, RawMesh& result, StageClock& clock, tbb::task_group& freeing) {
+    auto boolean = std::make_unique<BandBoolean>(a, b, type, tileFaces, progress, clock);
+    const OUTCOME outcome = boolean->run(result);
+    // The task group calls its tasks as constants.
+    struct Release {
+        mutable std::unique_ptr<BandBoolean> boolean;
+        void operator()() const { boolean.reset(); }
+    };
+    freeing.run(Release{std::move(boolean)});
+    return outcome;
 }
 
 } // namespace HBQ
