@@ -92,6 +92,9 @@ struct BlockMesh {
     std::size_t crossingCount() const { return positions.size() / 3; }
 };
 
+/// The values of a block's own samples, kBlock along each axis.
+using OwnValues = std::vector<float>;
+
 /// The gradients at a block's samples, kept by each thread for the block it polygonizes. `block` counts the
 /// thread's blocks, so that an entry of one block is not read for the next.
 struct GradientCache {
@@ -138,7 +141,53 @@ public:
         });
     }
 
-    BlockMesh extract(const Index3& block) const {
+    /// Evaluates the block's own samples that are not in the outside layer into `values`, kBlock along each axis; the
+    /// others stay outside. Each part of the block is evaluated with the block's field narrowed again to the part's
+    /// box: near a body's surface a block still asks for the distance everywhere, its parts only where they meet the
+    /// surface. Only a mixed block has samples to evaluate; the others take their block's side.
+    void evaluateOwn(const Index3& block, OwnValues& values) const {
+        values.assign(std::size_t(kBlock) * kBlock * kBlock, kOutside);
+        const Index3 first{block[0] * kBlock, block[1] * kBlock, block[2] * kBlock};
+        // The samples of the part along an axis that are not in the outside layer, first and last.
+        const auto span = [&](int axis, int part) {
+            return std::pair(std::max(part * kPart, 1 - first[axis]),
+                             std::min(part * kPart + kPart - 1, m_lattice.samples[axis] - 2 - first[axis]));
+        };
+        thread_local std::vector<oru::Vec3f> threadPoints;
+        thread_local std::vector<std::uint32_t> threadSlots;
+        thread_local std::vector<float> threadResults;
+        auto& points = threadPoints;
+        auto& slots = threadSlots;
+        auto& results = threadResults;
+        const Evaluator field = ownField(block);
+        const auto& [xs, ys, zs] = m_lattice.floats;
+        for (int part = 0; part < kParts * kParts * kParts; ++part) {
+            const Index3 at{part % kParts, part / kParts % kParts, part / (kParts * kParts)};
+            const auto [x0, x1] = span(0, at[0]);
+            const auto [y0, y1] = span(1, at[1]);
+            const auto [z0, z1] = span(2, at[2]);
+            points.clear();
+            slots.clear();
+            for (int z = z0; z <= z1; ++z)
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x) {
+                        points.push_back({xs[first[0] + x], ys[first[1] + y], zs[first[2] + z]});
+                        slots.push_back(std::uint32_t((z * kBlock + y) * kBlock + x));
+                    }
+            if (points.empty())
+                continue;
+            const Index3 start{first[0] + at[0] * kPart, first[1] + at[1] * kPart, first[2] + at[2] * kPart};
+            results.resize(points.size());
+            narrowed(field, *samplesBox(start, kPart)).evaluate(points, results, m_read);
+            for (std::size_t k = 0; k < points.size(); ++k)
+                values[slots[k]] = results[k];
+        }
+    }
+
+    /// The block's triangles, from the own values of it and of the blocks after it along each axis, which hold the
+    /// samples of its far faces; `ownValues` gives them for mixed blocks.
+    template <class OwnValuesOf>
+    BlockMesh extract(const Index3& block, const OwnValuesOf& ownValues) const {
         BlockMesh mesh;
         if (isUniform(block))
             return mesh;
@@ -147,9 +196,16 @@ public:
         for (int axis = 0; axis < 3; ++axis)
             count[axis] = std::min(kSpan, m_lattice.samples[axis] - first[axis]);
         thread_local std::vector<float> values;
-        sampleBlock(first, count, values);
+        gatherBlock(block, count, ownValues, values);
         polygonize(first, count, values, mesh);
         return mesh;
+    }
+
+    BlockSide sideOf(const Index3& block) const {
+        for (int axis = 0; axis < 3; ++axis)
+            if (block[axis] >= m_lattice.blocks[axis])
+                return BlockSide::Outside;
+        return m_sides[m_lattice.blockIndex(block)];
     }
 
     /// Turns the block's triangle corners into global vertex indices.
@@ -220,51 +276,6 @@ private:
         return field;
     }
 
-    /// Evaluates the owner's samples part by part, each part of a block with the owner's field narrowed to its box:
-    /// near a body's surface a block still asks for the distance everywhere, its parts only where they meet the
-    /// surface. A part's field depends on the part alone, so every block that reads a sample gives it one value.
-    void evaluateByParts(const Index3& owner, const std::vector<oru::Vec3f>& points,
-                         const std::vector<std::uint32_t>& slots, const Index3& first,
-                         std::vector<float>& values) const {
-        thread_local std::array<std::vector<std::uint32_t>, kParts * kParts * kParts> threadMembers;
-        thread_local std::vector<oru::Vec3f> threadPartPoints;
-        thread_local std::vector<float> threadPartResults;
-        auto& members = threadMembers;
-        auto& partPoints = threadPartPoints;
-        auto& partResults = threadPartResults;
-        for (auto& list : members)
-            list.clear();
-        for (std::uint32_t i = 0; i < slots.size(); ++i) {
-            const Index3 local = localOf(std::uint16_t(slots[i] * 8));
-            Index3 part;
-            for (int axis = 0; axis < 3; ++axis)
-                part[axis] = (first[axis] + local[axis] - owner[axis] * kBlock) / kPart;
-            members[(part[2] * kParts + part[1]) * kParts + part[0]].push_back(i);
-        }
-        const Evaluator field = ownField(owner);
-        for (int index = 0; index < kParts * kParts * kParts; ++index) {
-            if (members[index].empty())
-                continue;
-            const Index3 part{index % kParts, index / kParts % kParts, index / (kParts * kParts)};
-            const Index3 start{owner[0] * kBlock + part[0] * kPart, owner[1] * kBlock + part[1] * kPart,
-                               owner[2] * kBlock + part[2] * kPart};
-            partPoints.clear();
-            for (const std::uint32_t i : members[index])
-                partPoints.push_back(points[i]);
-            partResults.resize(partPoints.size());
-            narrowed(field, *samplesBox(start, kPart)).evaluate(partPoints, partResults, m_read);
-            for (std::size_t k = 0; k < partPoints.size(); ++k)
-                values[slots[members[index][k]]] = partResults[k];
-        }
-    }
-
-    BlockSide sideOf(const Index3& block) const {
-        for (int axis = 0; axis < 3; ++axis)
-            if (block[axis] >= m_lattice.blocks[axis])
-                return BlockSide::Outside;
-        return m_sides[m_lattice.blockIndex(block)];
-    }
-
     /// Whether every sample that the block's cells touch is on one side, so that it holds no surface.
     bool isUniform(const Index3& block) const {
         const BlockSide side = sideOf(block);
@@ -284,14 +295,13 @@ private:
         return true;
     }
 
-    void sampleBlock(const Index3& first, const Index3& count, std::vector<float>& values) const {
-        thread_local std::vector<oru::Vec3f> threadPoints;
-        thread_local std::vector<std::uint32_t> threadSlots;
-        auto& points = threadPoints;
-        auto& slots = threadSlots;
+    /// The samples that the block's cells touch: its own, then those of its far faces, each group from its owner's
+    /// own values, or its owner's side.
+    template <class OwnValuesOf>
+    void gatherBlock(const Index3& self, const Index3& count, const OwnValuesOf& ownValues,
+                     std::vector<float>& values) const {
         values.assign(std::size_t(kSpan) * kSpan * kSpan, kOutside);
-        const Index3 self = m_lattice.blockOf(first);
-        // The block's own samples, then those of its far faces, each group with its owner's field.
+        const Index3 first{self[0] * kBlock, self[1] * kBlock, self[2] * kBlock};
         for (int bits = 0; bits < 8; ++bits) {
             const Index3 o = offsetOf(bits);
             const Index3 owner{self[0] + o[0], self[1] + o[1], self[2] + o[2]};
@@ -305,25 +315,18 @@ private:
                 high[axis] = std::min(
                     {o[axis] ? kBlock : kBlock - 1, count[axis] - 1, m_lattice.samples[axis] - 2 - first[axis]});
             }
-            points.clear();
-            slots.clear();
+            const float* own = side == BlockSide::Mixed ? ownValues(owner).data() : nullptr;
             for (int z = low[2]; z <= high[2]; ++z)
                 for (int y = low[1]; y <= high[1]; ++y) {
-                    const auto& xs = m_lattice.floats[0];
-                    const float py = m_lattice.floats[1][first[1] + y], pz = m_lattice.floats[2][first[2] + z];
-                    for (int x = low[0]; x <= high[0]; ++x) {
-                        const std::uint32_t slot = (z * kSpan + y) * kSpan + x;
-                        if (side == BlockSide::Inside) {
-                            values[slot] = kInside;
-                        } else {
-                            points.push_back({xs[first[0] + x], py, pz});
-                            slots.push_back(slot);
-                        }
+                    float* row = values.data() + (z * kSpan + y) * kSpan;
+                    if (!own) {
+                        std::fill(row + low[0], row + high[0] + 1, kInside);
+                        continue;
                     }
+                    const float* from = own + ((z - o[2] * kBlock) * kBlock + (y - o[1] * kBlock)) * kBlock;
+                    for (int x = low[0]; x <= high[0]; ++x)
+                        row[x] = from[x - o[0] * kBlock];
                 }
-            if (points.empty())
-                continue;
-            evaluateByParts(owner, points, slots, first, values);
         }
     }
 
@@ -517,9 +520,6 @@ void addColours(const Evaluator& colours, TriMeshData& mesh) {
     });
 }
 
-/// How often the caller hears of the extraction's progress.
-constexpr std::size_t kProgressWaves = 32;
-
 } // namespace
 
 Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorField, const OruBBox<double>& box,
@@ -544,18 +544,51 @@ Result<TriMeshData> volume_to_mesh(const FieldRef& field, const FieldRef& colorF
             return Index3{int(i % lattice.blocks[0]), int(i / lattice.blocks[0] % lattice.blocks[1]),
                           int(i / (std::size_t(lattice.blocks[0]) * lattice.blocks[1]))};
         };
-        // The blocks go in waves, and between two waves the calling thread hears how far the work has come: so it
-        // hears it a fixed number of times, on any number of threads, and a cancel takes effect within one wave.
-        const std::size_t wave = std::max<std::size_t>(1, (total + kProgressWaves - 1) / kProgressWaves);
-        for (std::size_t first = 0; first < total && !cancelled; first += wave) {
-            const std::size_t last = std::min(total, first + wave);
-            tbb::parallel_for(first, last, [&](std::size_t i) {
-                if (!cancelled)
-                    blocks[i] = extraction.extract(blockAt(i));
+        // The blocks go in slabs across the axis with the most of them, from the last slab to the first. A block's
+        // far faces are its next neighbours' own samples, so each step evaluates the own samples of one slab's mixed
+        // blocks and polygonizes the slab after it, whose own and next slab's values are then known: every sample is
+        // evaluated once, and only three slabs of values are kept. Between two steps the calling thread hears how far
+        // the work has come, and a cancel takes effect within one step.
+        const int along = int(std::max_element(lattice.blocks.begin(), lattice.blocks.end()) - lattice.blocks.begin());
+        const int across0 = (along + 1) % 3, across1 = (along + 2) % 3;
+        const std::size_t perSlab = std::size_t(lattice.blocks[across0]) * lattice.blocks[across1];
+        const auto inSlab = [&](int slab, std::size_t i) {
+            Index3 block;
+            block[along] = slab;
+            block[across0] = int(i % lattice.blocks[across0]);
+            block[across1] = int(i / lattice.blocks[across0]);
+            return block;
+        };
+        std::array<std::vector<OwnValues>, 3> slabs;
+        const auto ownValues = [&](const Index3& block) -> const OwnValues& {
+            return slabs[block[along] % 3][std::size_t(block[across1]) * lattice.blocks[across0] + block[across0]];
+        };
+        const int last = lattice.blocks[along] - 1;
+        for (int evaluating = last; evaluating >= -1 && !cancelled; --evaluating) {
+            const int polygonizing = evaluating + 1;
+            if (evaluating >= 0)
+                slabs[evaluating % 3].resize(perSlab);
+            tbb::parallel_for(std::size_t(0), 2 * perSlab, [&](std::size_t task) {
+                if (cancelled)
+                    return;
+                if (task < perSlab) {
+                    if (polygonizing <= last) {
+                        const Index3 block = inSlab(polygonizing, task);
+                        blocks[lattice.blockIndex(block)] = extraction.extract(block, ownValues);
+                    }
+                } else if (evaluating >= 0) {
+                    const Index3 block = inSlab(evaluating, task - perSlab);
+                    OwnValues& values = slabs[evaluating % 3][task - perSlab];
+                    if (extraction.sideOf(block) == BlockSide::Mixed)
+                        extraction.evaluateOwn(block, values);
+                    else
+                        values.clear();
+                }
             });
-            if (progress && !progress(double(last) / double(total)))
+            if (polygonizing <= last && progress && !progress(double(last + 1 - polygonizing) / double(last + 1)))
                 cancelled = true;
         }
+        slabs = {};
         if (cancelled)
             throw Failure("Surface extraction was cancelled.");
 
