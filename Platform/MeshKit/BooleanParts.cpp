@@ -3,12 +3,27 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
 namespace HBQ {
+
+void touchOnAllThreads(void* block, std::size_t bytes) {
+    constexpr std::size_t kPage = 4096, kFewest = std::size_t(4) << 20;
+    if (bytes < kFewest)
+        return;
+    auto* const bytesOf = static_cast<volatile unsigned char*>(block);
+    // Isolated: a thread that allocates inside a task of its own must not take up another while it waits.
+    tbb::this_task_arena::isolate([&] {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, (bytes + kPage - 1) / kPage, 64), [&](const auto& pages) {
+            for (std::size_t page = pages.begin(); page < pages.end(); ++page)
+                bytesOf[page * kPage] = 0;
+        });
+    });
+}
 
 CornersAround cornersAround(const MESH& mesh, bool ascending) {
     const std::size_t vertices = mesh.vertex_count(), corners = mesh.triangles.size();

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
+#include <numeric>
 #include <span>
 #include <tuple>
 #include <unordered_map>
@@ -42,16 +44,31 @@ double lengthSquared(const MESH& mesh, std::uint32_t a, std::uint32_t b) {
     return sum;
 }
 
-/// Takes away the triangles that are gone, keeping the order of the rest.
+/// Takes away the triangles that are gone, keeping the order of the rest. Each block of triangles is closed up on a
+/// thread of its own; then the blocks, one after the other, move down to where the blocks before them end.
 void eraseTriangles(MESH& mesh, const std::vector<bool>& gone) {
-    std::size_t kept = 0;
-    for (std::size_t t = 0; t < gone.size(); ++t)
-        if (!gone[t]) {
-            std::copy_n(mesh.triangles.begin() + 3 * t, 3, mesh.triangles.begin() + 3 * kept);
-            mesh.groups[kept++] = mesh.groups[t];
-        }
-    mesh.triangles.resize(3 * kept);
-    mesh.groups.resize(kept);
+    const std::size_t count = gone.size(), blocks = (count + kGrain - 1) / kGrain;
+    std::vector<std::size_t> firstOfBlock(blocks + 1, 0);
+    tbb::parallel_for(std::size_t(0), blocks, [&](std::size_t b) {
+        const std::size_t begin = b * kGrain, end = std::min(count, begin + kGrain);
+        std::size_t at = begin;
+        for (std::size_t t = begin; t < end; ++t)
+            if (!gone[t]) {
+                std::copy_n(mesh.triangles.begin() + std::ptrdiff_t(3 * t), 3,
+                            mesh.triangles.begin() + std::ptrdiff_t(3 * at));
+                mesh.groups[at++] = mesh.groups[t];
+            }
+        firstOfBlock[b + 1] = at - begin;
+    });
+    std::partial_sum(firstOfBlock.begin(), firstOfBlock.end(), firstOfBlock.begin());
+    for (std::size_t b = 1; b < blocks; ++b) {
+        const std::size_t kept = firstOfBlock[b + 1] - firstOfBlock[b];
+        std::memmove(&mesh.triangles[3 * firstOfBlock[b]], &mesh.triangles[3 * b * kGrain],
+                     3 * kept * sizeof(std::uint32_t));
+        std::memmove(&mesh.groups[firstOfBlock[b]], &mesh.groups[b * kGrain], kept * sizeof(std::uint32_t));
+    }
+    mesh.triangles.resize(3 * firstOfBlock.back());
+    mesh.groups.resize(firstOfBlock.back());
 }
 
 /// A flat triangle is a vertex lying on the opposite edge. Splitting the neighbour across that edge at the vertex lets
@@ -153,10 +170,13 @@ void dropCollapsed(MESH& mesh, std::span<const std::uint32_t> changed) {
         }
     };
     std::unordered_set<Set, SetHash> sought;
+    // The lowest vertex of each sought set: a triangle whose lowest vertex is none of them has none of the sets.
+    std::vector<char> lowest(mesh.vertex_count(), 0);
     std::vector<bool> gone;
     for (const auto t : changed) {
         if (const Set set = setOf(t); set[0] != set[1] && set[1] != set[2]) {
             sought.insert(set);
+            lowest[set[0]] = 1;
         } else {
             gone.resize(mesh.get_triangle_count(), false);
             gone[t] = true;
@@ -171,9 +191,13 @@ void dropCollapsed(MESH& mesh, std::span<const std::uint32_t> changed) {
     std::mutex lock;
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, mesh.get_triangle_count(), kGrain), [&](const auto& range) {
         std::vector<std::pair<Set, std::uint32_t>> mine;
-        for (std::size_t t = range.begin(); t < range.end(); ++t)
+        for (std::size_t t = range.begin(); t < range.end(); ++t) {
+            const auto c = mesh.triangle(t);
+            if (!lowest[std::min({c[0], c[1], c[2]})])
+                continue;
             if (const Set set = setOf(t); sought.contains(set))
                 mine.emplace_back(set, std::uint32_t(t));
+        }
         if (!mine.empty()) {
             const std::lock_guard hold(lock);
             found.insert(found.end(), mine.begin(), mine.end());
@@ -207,10 +231,10 @@ MESH narrowToFloat(RawMesh raw) {
             return std::tie(position, vertex) < std::tie(other.position, other.vertex);
         }
     };
-    std::vector<Entry> entries(vertices);
+    std::vector<Entry, TouchedAllocator<Entry>> entries(vertices);
     forEach(vertices, [&](std::size_t v) { entries[v] = {mesh.vertex(std::uint32_t(v)), std::uint32_t(v)}; });
     tbb::parallel_sort(entries.begin(), entries.end());
-    std::vector<std::uint32_t> joined(vertices);
+    std::vector<std::uint32_t, TouchedAllocator<std::uint32_t>> joined(vertices);
     forEach(vertices, [&](std::size_t i) {
         std::size_t first = i;
         while (first > 0 && entries[first - 1].position == entries[i].position)

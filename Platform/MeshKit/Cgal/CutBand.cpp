@@ -411,6 +411,9 @@ struct Face {
     bool isCut(int k) const { return cutEdges >> k & 1; }
 };
 
+/// The faces of an operand: millions, sized on one thread and then filled on all.
+using Faces = std::vector<Face, TouchedAllocator<Face>>;
+
 /// The faces beside each edge, of some of the faces: pairs of an edge's key and a face, sorted, so that an edge's
 /// faces are found by a binary search and come in ascending order. A hash of a list for every edge spent most of a
 /// classification allocating.
@@ -605,7 +608,7 @@ private:
     CutVisitor::State m_state;
     Numbering m_numbering;
     std::unordered_set<std::uint64_t> m_cutEdges;
-    std::vector<Face> m_faces[2];
+    Faces m_faces[2];
     std::optional<ParityGrid> m_grids[2][3];
     FacesByEdge m_bandFacesByEdge[2];
     TiledBand m_tiled[2];                      ///< where the band was cut in tiles: the points on its rim
@@ -1230,7 +1233,7 @@ void BandBoolean::assemble(RawMesh& result) {
     result.positions = std::move(m_numbering.positions);
     const bool colored = m_operands[0]->has_colors() || m_operands[1]->has_colors();
     const std::size_t vertices = m_numbering.onCut.size();
-    std::vector<bool> colorSet(vertices, false);
+    std::vector<bool> colorSet(colored ? vertices : 0, false);
     if (colored) {
         result.colors.assign(4 * vertices, 0.5f);
         for (int side = 0; side < 2; ++side)
@@ -1240,22 +1243,48 @@ void BandBoolean::assemble(RawMesh& result) {
     }
     const std::size_t own = m_operands[0]->vertex_count() + m_operands[1]->vertex_count();
     const bool flipSecond = m_type == QXI_PRECISE_BOOLEAN::SUBTRACT;
-    std::size_t keptFaces = 0;
-    for (int side = 0; side < 2; ++side)
-        keptFaces += std::size_t(
-            std::ranges::count_if(m_faces[side], [&](const Face& face) { return kept(face.side, side == 0, m_type); }));
-    result.triangles.reserve(3 * keptFaces);
-    result.groups.reserve(keptFaces);
-    for (int side = 0; side < 2; ++side) {
+    // In the faces' order, on all threads: each block of faces counts those kept, then writes them where the blocks
+    // before it end.
+    constexpr std::size_t kBlock = 1 << 15;
+    const std::size_t blocks[2] = {(m_faces[0].size() + kBlock - 1) / kBlock,
+                                   (m_faces[1].size() + kBlock - 1) / kBlock};
+    // The side of the i-th block, the first side's blocks first, and its faces.
+    const auto blockAt = [&](std::size_t i) {
+        const int side = i < blocks[0] ? 0 : 1;
+        const std::size_t first = (side ? i - blocks[0] : i) * kBlock;
+        return std::pair(side, std::span(m_faces[side]).subspan(first, std::min(kBlock, m_faces[side].size() - first)));
+    };
+    std::vector<std::size_t> firstOfBlock(blocks[0] + blocks[1] + 1, 0);
+    tbb::parallel_for(std::size_t(0), blocks[0] + blocks[1], [&](std::size_t i) {
+        const auto [side, faces] = blockAt(i);
+        firstOfBlock[i + 1] = std::size_t(
+            std::ranges::count_if(faces, [&](const Face& face) { return kept(face.side, side == 0, m_type); }));
+    });
+    std::partial_sum(firstOfBlock.begin(), firstOfBlock.end(), firstOfBlock.begin());
+    result.triangles.resize(3 * firstOfBlock.back());
+    result.groups.resize(firstOfBlock.back());
+    tbb::parallel_for(std::size_t(0), blocks[0] + blocks[1], [&](std::size_t i) {
+        const auto [side, faces] = blockAt(i);
+        const bool flip = side == 1 && flipSecond;
         const MESH& operand = *m_operands[side];
-        for (const Face& face : m_faces[side]) {
+        std::size_t at = firstOfBlock[i];
+        for (const Face& face : faces) {
             if (!kept(face.side, side == 0, m_type))
                 continue;
-            const bool flip = side == 1 && flipSecond;
-            result.triangles.insert(result.triangles.end(),
-                                    {face.v[0], flip ? face.v[2] : face.v[1], flip ? face.v[1] : face.v[2]});
-            result.groups.push_back(operand.groups[face.origin]);
-            if (!colored || !operand.has_colors())
+            const std::uint32_t corners[3] = {face.v[0], flip ? face.v[2] : face.v[1], flip ? face.v[1] : face.v[2]};
+            std::copy_n(corners, 3, result.triangles.begin() + std::ptrdiff_t(3 * at));
+            result.groups[at++] = operand.groups[face.origin];
+        }
+    });
+    if (!colored)
+        return;
+    // A made vertex takes its colour from the first face that uses it.
+    for (int side = 0; side < 2; ++side) {
+        const MESH& operand = *m_operands[side];
+        if (!operand.has_colors())
+            continue;
+        for (const Face& face : m_faces[side]) {
+            if (!kept(face.side, side == 0, m_type))
                 continue;
             for (const auto v : face.v)
                 if (v >= own && !colorSet[v]) {

@@ -75,6 +75,32 @@ private:
     std::size_t m_size = 0;
 };
 
+/// Touches each page of a block of some megabytes on all threads. The first touch of a fresh page costs the system a
+/// fault, which a pass over tens of megabytes on one thread pays for every page in turn.
+void touchOnAllThreads(void* block, std::size_t bytes);
+
+/// An allocator whose large blocks are touched on all threads as they are handed out, for a vector that is sized, and
+/// so filled with its elements' defaults, on one thread.
+template <class T>
+struct TouchedAllocator {
+    using value_type = T;
+
+    TouchedAllocator() = default;
+    template <class U>
+    TouchedAllocator(const TouchedAllocator<U>&) {}
+
+    T* allocate(std::size_t count) {
+        T* block = std::allocator<T>().allocate(count);
+        touchOnAllThreads(block, count * sizeof(T));
+        return block;
+    }
+    void deallocate(T* block, std::size_t count) { std::allocator<T>().deallocate(block, count); }
+    template <class U>
+    bool operator==(const TouchedAllocator<U>&) const {
+        return true;
+    }
+};
+
 /// For each vertex, the corners of the triangles around it, as 3 * triangle + corner: `corners` from `first[v]` to
 /// `first[v + 1]`, ascending where asked, else in an order that depends on the threads. Built on all threads; every
 /// vertex index of the mesh must be in range.
