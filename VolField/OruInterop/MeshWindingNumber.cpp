@@ -28,6 +28,21 @@ constexpr int kStackDepth = 128;
 constexpr std::size_t kFewestPointsForNearby = 16;
 constexpr std::size_t kMostNearby = 256;
 
+/// What a thread knows from its last run of points on a mesh, which its next run, usually close by, starts from: a
+/// point whose distance is known, and one whose side is known with the distance that keeps clear of the surface
+/// about it.
+struct LastRun {
+    std::uint64_t mesh = 0; ///< the serial of the mesh; none yet
+    double band = 0;
+    Vec3d measured;
+    double measuredDistance = -1;
+    Vec3d sided;
+    double sidedClearance = -1;
+    bool sidedInside = false;
+};
+
+std::atomic<std::uint64_t> nextSerial{1};
+
 struct NearbyTriangle {
     BVH<double, 3, 3>::Box box;
     double fromCentre; ///< How far its box lies from the centre of the points' box.
@@ -101,7 +116,8 @@ std::shared_ptr<const Winding> Winding::create(std::span<const double> vertices,
 Winding::MeshWindingNumber(std::span<const double> vertices, std::span<const std::uint32_t> triangles)
     : m_hierarchy(vertices, triangles), m_clusters(m_hierarchy.triangleCount() - 1),
       m_triangleAreas(m_hierarchy.triangleCount()), m_cache(boxOf(m_hierarchy.node(BVH<double, 3, 3>::root()).box)),
-      m_isClosed(isClosedSoup(vertices, triangles)), m_onSurface(1e-9 * oru::length(m_cache.box().extents())) {
+      m_isClosed(isClosedSoup(vertices, triangles)), m_onSurface(1e-9 * oru::length(m_cache.box().extents())),
+      m_serial(nextSerial.fetch_add(1, std::memory_order_relaxed)) {
     computeClusters();
 }
 
@@ -320,12 +336,18 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
     };
 
     // The last point whose distance is known bounds the search of the next; the last whose side is known, and how
-    // far at least the surface lies from it, gives the side of the points within that reach.
-    Vec3d measured;
-    double measuredDistance = -1; // none yet
-    Vec3d sided;
-    double sidedClearance = -1; // none yet
-    bool sidedInside = false;
+    // far at least the surface lies from it, gives the side of the points within that reach. Both may come from the
+    // thread's last run on this mesh.
+    thread_local LastRun lastRun;
+    LastRun& last = lastRun;
+    const bool continues = last.mesh == m_serial && last.band == limit;
+    Vec3d measured = continues ? last.measured : Vec3d();
+    double measuredDistance = continues ? last.measuredDistance : -1; // none yet
+    Vec3d sided = continues ? last.sided : Vec3d();
+    double sidedClearance = continues ? last.sidedClearance : -1; // none yet
+    bool sidedInside = continues && last.sidedInside;
+    // A side from the last run may lie outside this run's box, and the segment from it outside the nearby list.
+    bool sidedHere = false;
     const auto boundAt = [&](const Vec3d& point) {
         return measuredDistance < 0 ? limit
                                     : std::min(limit, (measuredDistance + length(point - measured)) * kSlack + 1e-12);
@@ -339,7 +361,7 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
     // both ends. Every triangle that it could meet lies in the run's box, and so in the nearby list, whose boxes far
     // from the centre are passed over at once: a ray to infinity through the hierarchy costs far more.
     const auto sideOf = [&](const Vec3d& point, double distance, double searchedTo) {
-        if (m_isClosed && searchNearby && sidedClearance >= 0) {
+        if (m_isClosed && searchNearby && sidedHere) {
             BVH<double, 3, 3>::Box span;
             span.extend(sided);
             span.extend(point);
@@ -367,6 +389,7 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
         sided = point;
         sidedClearance = clearance;
         sidedInside = inside;
+        sidedHere = true;
     };
     // The signed distance, as a point with no floor gets it.
     const auto signedDistance = [&](const Vec3d& point, double bound) {
@@ -434,6 +457,7 @@ void Winding::signedDistances(std::span<const Vec3f> points, float band, bool ne
             distances[index] = float(signedDistance(point, bound));
         }
     }
+    last = {m_serial, limit, measured, measuredDistance, sided, sidedClearance, sidedInside};
 }
 
 } // namespace oru

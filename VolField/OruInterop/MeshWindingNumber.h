@@ -34,7 +34,8 @@ public:
 
     /// The same for a run of points, where successive points are usually close: each point's distance bounds the
     /// next one's search. On a closed mesh, a point that lies within the empty ball about the previous one also has
-    /// its sign, since there the winding number is a whole number that changes only across the surface. The points and
+    /// its sign, since there the winding number is a whole number that changes only across the surface. A run starts
+    /// from the last point of the thread's last run on the same mesh, which is usually close by. The points and
     /// distances are single precision; the work is double. Without `needsSign` the distances are unsigned.
     ///
     /// `floors`, one for each point or none, spare the work that a maximum with them makes useless: where a point's
@@ -89,6 +90,9 @@ private:
     /// Distances within rounding of the mesh's size. On the surface the sign makes no difference, and there every
     /// way of finding it is least sure and slowest.
     double m_onSurface = 0;
+    /// Told apart from every other mesh's, so that what a thread learnt in one run of points is used in its next run
+    /// on the same mesh only.
+    std::uint64_t m_serial = 0;
 };
 
 } // namespace oru
