@@ -27,7 +27,6 @@
 #include <ranges>
 #include <span>
 #include <tuple>
-#include <unordered_set>
 
 namespace HBQ {
 namespace {
@@ -445,7 +444,6 @@ private:
 struct Numbering {
     std::vector<double> positions;
     std::vector<bool> onCut;
-    std::unordered_map<std::size_t, std::uint32_t> ofNode;
     std::vector<std::uint32_t> ofCutVertex[2]; ///< for each vertex of each corefined band
     /// The exact position of each vertex that is no operand's, in the order of their ids once they are numbered.
     std::vector<EK::Point_3> made;
@@ -607,7 +605,7 @@ private:
     ExactPart m_parts[2];
     CutVisitor::State m_state;
     Numbering m_numbering;
-    std::unordered_set<std::uint64_t> m_cutEdges;
+    std::vector<std::uint64_t> m_cutEdges; ///< the keys of the edges on the cut, sorted
     Faces m_faces[2];
     std::optional<ParityGrid> m_grids[2][3];
     FacesByEdge m_bandFacesByEdge[2];
@@ -840,6 +838,12 @@ void BandBoolean::number() {
 
     // The copies of a corner made on a tile's plane are one vertex, which is on the cut only if it is a cut point.
     std::vector<std::uint32_t> ofSeamPoint(m_seams.pointCount, UINT32_MAX);
+    // The vertex that names each cut point, by its node: the nodes are numbered from 0, tile after tile.
+    std::size_t nodeCount = 0;
+    for (const ExactPart& part : m_parts)
+        for (const auto& [vertex, node] : m_state.nodeOfVertex[&part.mesh])
+            nodeCount = std::max(nodeCount, node + 1);
+    std::vector<std::uint32_t> ofNode(nodeCount, UINT32_MAX);
     for (int side = 0; side < 2; ++side) {
         const EMesh& mesh = m_parts[side].mesh;
         auto& ofVertex = m_numbering.ofCutVertex[side];
@@ -865,14 +869,13 @@ void BandBoolean::number() {
                 continue;
             }
             // The first copy of a cut point to be seen names it for both operands.
-            auto [named, isNew] = m_numbering.ofNode.try_emplace(node->second, ownId);
-            if (isNew) {
+            std::uint32_t& named = ofNode[node->second];
+            if (named == UINT32_MAX) {
+                named = own ? ownId : m_numbering.add(mesh.point(v));
                 if (own)
                     m_numbering.onCut[ownId] = true;
-                else
-                    named->second = m_numbering.add(mesh.point(v));
             }
-            ofVertex[v] = named->second;
+            ofVertex[v] = named;
         }
     }
 
@@ -919,9 +922,11 @@ void BandBoolean::number() {
         }
         for (const auto edge : mesh.edges())
             if (m_parts[side].onCut[edge])
-                m_cutEdges.insert(MESH::edge_key(ofVertex[mesh.source(mesh.halfedge(edge))],
-                                                 ofVertex[mesh.target(mesh.halfedge(edge))]));
+                m_cutEdges.push_back(MESH::edge_key(ofVertex[mesh.source(mesh.halfedge(edge))],
+                                                    ofVertex[mesh.target(mesh.halfedge(edge))]));
     }
+    tbb::parallel_sort(m_cutEdges.begin(), m_cutEdges.end());
+    m_cutEdges.erase(std::unique(m_cutEdges.begin(), m_cutEdges.end()), m_cutEdges.end());
 }
 
 void BandBoolean::collectFaces() {
@@ -1017,7 +1022,7 @@ void BandBoolean::collectFaces() {
         forEach(faces.size() - firstCut, [&](std::size_t i) {
             Face& face = faces[firstCut + i];
             for (int k = 0; k < 3; ++k)
-                if (m_cutEdges.contains(MESH::edge_key(face.v[k], face.v[(k + 1) % 3])))
+                if (std::ranges::binary_search(m_cutEdges, MESH::edge_key(face.v[k], face.v[(k + 1) % 3])))
                     face.cutEdges |= std::uint8_t(1 << k);
         });
     }
