@@ -67,8 +67,22 @@ void runBatch(const Tape& tape, std::span<const Step> steps, std::span<const oru
             const std::span<const float* const> in{arguments.data(), native.inputs.size()};
             const std::span<float* const> outs{results.data(), native.outputs};
             NativeOp::Hints hints;
-            if (step.floor)
+            // The maximum's other side less what is added to the native's value, rounded down, so that the addition
+            // of the floor itself keeps to the other side.
+            std::array<float, kLanes> shifted;
+            if (step.floor && step.floorShift == 0) {
                 hints.floors = row(*step.floor);
+            } else if (step.floor) {
+                const float* floors = row(*step.floor);
+                for (std::size_t lane = 0; lane < count; ++lane) {
+                    const double floor = double(floors[lane]) - step.floorShift;
+                    const float narrowed = float(floor);
+                    shifted[lane] = double(narrowed) > floor
+                                        ? std::nextafter(narrowed, -std::numeric_limits<float>::infinity())
+                                        : narrowed;
+                }
+                hints.floors = shifted.data();
+            }
             if (read && step.belowOutput)
                 hints.ceiling = ceilingOf(*read, *step.belowOutput, native.code->lipschitz);
             if (hints.floors || hints.ceiling != std::numeric_limits<float>::infinity())
@@ -151,22 +165,47 @@ std::vector<Step> scheduleTape(const Tape& tape) {
         steps[i].belowOutput = belowOutput(tape, i, uses, user);
         if (uses[i] != 1 || user[i] == size || !native.code->hintedBounds)
             continue;
-        const Instruction& maximum = tape.instructions[user[i]];
+        // A constant added on the way, as where a body's distance is pushed out before it bounds a lattice, moves the
+        // floor by as much.
+        Slot toMaximum = i, addend = i;
+        double shift = 0;
+        if (const Instruction& added = tape.instructions[user[i]];
+            (added.op == Op::Add || (added.op == Op::Subtract && added.args[0] == i)) && uses[user[i]] == 1 &&
+            user[user[i]] != size) {
+            const Slot other = added.args[0] == i ? added.args[1] : added.args[0];
+            if (other != i && tape.instructions[other].op == Op::Constant) {
+                // As the tape has the constant: in `float`.
+                const double constant = float(tape.instructions[other].constant);
+                shift = added.op == Op::Add ? constant : -constant;
+                toMaximum = user[i];
+                addend = other;
+            }
+        }
+        const Instruction& maximum = tape.instructions[user[toMaximum]];
         if (maximum.op != Op::Max)
             continue;
-        const Slot floor = maximum.args[0] == i ? maximum.args[1] : maximum.args[0];
+        const Slot floor = maximum.args[0] == toMaximum ? maximum.args[1] : maximum.args[0];
         steps[i].floor = floor;
-        if (floor > i)
+        steps[i].floorShift = shift;
+        if (floor > i) {
             waiting.emplace_back(floor, i);
+            // The addition waits for its constant too, which may come after the floor.
+            if (toMaximum != i)
+                waiting.emplace_back(std::max(floor, addend), toMaximum);
+        }
     }
     if (waiting.empty())
         return steps;
+    // Each native, then its addition, runs once what it waits for is filled.
     std::ranges::sort(waiting);
+    std::vector<bool> waits(size, false);
+    for (const auto& [floor, slot] : waiting)
+        waits[slot] = true;
     std::vector<Step> ordered;
     ordered.reserve(size);
     auto next = waiting.begin();
     for (Slot i = 0; i < size; ++i) {
-        if (!(steps[i].floor && *steps[i].floor > i))
+        if (!waits[i])
             ordered.push_back(steps[i]);
         for (; next != waiting.end() && next->first == i; ++next)
             ordered.push_back(steps[next->second]);

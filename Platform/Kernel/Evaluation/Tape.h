@@ -154,13 +154,17 @@ struct Step {
     Slot instruction;
     /// The slot that holds its floor.
     std::optional<Slot> floor;
+    /// The constant added to the native's value on its way to the maximum, if any: its floor is then the maximum's
+    /// other side less this, rounded down.
+    double floorShift = 0;
     /// Where the native's value reaches the tape's one output only through maxima and added constants: the output is
     /// at least the value plus this.
     std::optional<double> belowOutput;
 };
 
 /// The order in which to run a tape: the order of its slots, except that a native that can use a floor, and whose
-/// one use is a maximum, waits until the maximum's other side is filled and is then given it as its floor.
+/// one use is a maximum, or the addition of a constant whose one use is a maximum, waits until the maximum's other side
+/// is filled and is then given it as its floor; the addition waits with it.
 std::vector<Step> scheduleTape(const Tape& tape);
 
 /// Bounds every slot over the box that the intervals of x, y and z span, running the tape in the order of `steps`.

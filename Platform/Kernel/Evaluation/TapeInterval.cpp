@@ -160,7 +160,8 @@ std::vector<Interval> evaluateIntervals(const Tape& tape, std::span<const Step> 
             std::fill(out.begin(), out.end(), kEverything);
             const std::span<const Interval> inputs{in.data(), native.inputs.size()};
             NativeOp::BoundsHints hints;
-            if (step.floor)
+            // A floor moved by a constant bounds nothing here: boxes keep to the maximum's own bounds.
+            if (step.floor && step.floorShift == 0)
                 hints.floor = &slots[*step.floor];
             if (level && step.belowOutput)
                 hints.ceiling = *level - *step.belowOutput;

@@ -99,6 +99,27 @@ TEST(Evaluator, GivesACostlyValueTheOtherSideOfItsOneMaximumAsAFloorAndKeepsTheM
         EXPECT_GE(range.upper, 1e9);
     }
 
+    // Less a constant on its way to the maximum, as a body's distance pushed out is: the floor moves by as much, and
+    // the maximum keeps every bit.
+    for (const bool less : {true, false}) {
+        SquareOfX square;
+        TapeBuilder tape;
+        const orusdk::Value point = tape.point();
+        const Slot costly = tape.native(square.op(point))[0];
+        // The floor after the native, and the constant after the floor: both have to be waited for.
+        const Slot side = other(tape, point);
+        const Slot shifted = less ? tape.sub(costly, tape.constant(0.3)) : tape.add(tape.constant(0.3), costly);
+        const Field field{Evaluator(tape.finish(orusdk::Value::scalar(tape.max(shifted, side))))};
+        const std::vector<float> values = field.at(points);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const oru::Vec3f& p = points[i];
+            const float value = less ? p.x * p.x - 0.3f : 0.3f + p.x * p.x;
+            EXPECT_EQ(values[i], std::max(value, p.y + 0.4f * p.x + 0.5f)) << i;
+        }
+        EXPECT_GT(*square.floored, 0);
+        EXPECT_EQ(*square.plain, 0);
+    }
+
     // A second use, or a minimum, would see the value the floor spares: the value is then computed in full.
     for (const bool twice : {true, false}) {
         SquareOfX square;
