@@ -220,7 +220,7 @@ void dropCollapsed(MESH& mesh, std::span<const std::uint32_t> changed) {
 MESH narrowToFloat(RawMesh raw) {
     MESH mesh;
     const std::size_t vertices = raw.positions.size() / 3;
-    mesh.positions.resize(3 * vertices);
+    resizeTouched(mesh.positions, 3 * vertices);
     forEach(mesh.positions.size(), [&](std::size_t i) { mesh.positions[i] = float(raw.positions[i]); });
 
     // Vertices at one position in `float` become the first of them: the vertices sorted by position, then by id.

@@ -827,8 +827,7 @@ void BandBoolean::number() {
     // Room for every vertex of the corefined bands, more than are made, from the start: growing would copy the
     // operands' millions of positions once more.
     const std::size_t bandVertices = m_parts[0].mesh.num_vertices() + m_parts[1].mesh.num_vertices();
-    m_numbering.positions.reserve(3 * (counts[0] + counts[1] + bandVertices));
-    m_numbering.positions.resize(3 * (counts[0] + counts[1]));
+    resizeTouched(m_numbering.positions, 3 * (counts[0] + counts[1]), 3 * (counts[0] + counts[1] + bandVertices));
     for (int side = 0; side < 2; ++side)
         forEach(3 * counts[side], [&](std::size_t i) {
             m_numbering.positions[(side ? 3 * counts[0] : 0) + i] = m_operands[side]->positions[i];
@@ -1266,8 +1265,8 @@ void BandBoolean::assemble(RawMesh& result) {
             std::ranges::count_if(faces, [&](const Face& face) { return kept(face.side, side == 0, m_type); }));
     });
     std::partial_sum(firstOfBlock.begin(), firstOfBlock.end(), firstOfBlock.begin());
-    result.triangles.resize(3 * firstOfBlock.back());
-    result.groups.resize(firstOfBlock.back());
+    resizeTouched(result.triangles, 3 * firstOfBlock.back());
+    resizeTouched(result.groups, firstOfBlock.back());
     tbb::parallel_for(std::size_t(0), blocks[0] + blocks[1], [&](std::size_t i) {
         const auto [side, faces] = blockAt(i);
         const bool flip = side == 1 && flipSecond;

@@ -8,6 +8,7 @@
 
 #include <tbb/task_group.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -78,6 +79,16 @@ private:
 /// Touches each page of a block of some megabytes on all threads. The first touch of a fresh page costs the system a
 /// fault, which a pass over tens of megabytes on one thread pays for every page in turn.
 void touchOnAllThreads(void* block, std::size_t bytes);
+
+/// Sizes a vector of some megabytes, with room for `room` elements, after the pages of its new elements are touched
+/// on all threads: for a vector that is sized on one thread and filled on all.
+template <class T>
+void resizeTouched(std::vector<T>& elements, std::size_t size, std::size_t room = 0) {
+    elements.reserve(std::max(size, room));
+    if (size > elements.size())
+        touchOnAllThreads(elements.data() + elements.size(), (size - elements.size()) * sizeof(T));
+    elements.resize(size);
+}
 
 /// An allocator whose large blocks are touched on all threads as they are handed out, for a vector that is sized, and
 /// so filled with its elements' defaults, on one thread.
