@@ -146,6 +146,63 @@ void widenToWholeFans(const MESH& mesh, std::vector<char>& chosen) {
     }
 }
 
+/// The planes that part a triangle from any cube of a given half side about a centre, where one does: the triangle's
+/// own plane, and the planes along each of its edges and across each axis. Each is taken to part them only where it
+/// does by a margin far beyond what rounding could make of it, so that a cube it is not sure of goes to the exact
+/// test; of the cubes over a long thin triangle's box, it parts most at a few products each.
+class Separation {
+public:
+    Separation(const K::Triangle_3& triangle, double half) {
+        const std::array<std::array<double, 3>, 3> v = {coordinates(triangle[0]), coordinates(triangle[1]),
+                                                        coordinates(triangle[2])};
+        std::array<std::array<double, 3>, 3> edges;
+        double scale = 0;
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 3; ++i) {
+                edges[k][i] = v[(k + 1) % 3][i] - v[k][i];
+                scale = std::max(scale, std::abs(v[k][i]) + half);
+            }
+        add(cross(edges[0], edges[1]), v, half, scale);
+        for (const auto& edge : edges)
+            for (int axis = 0; axis < 3; ++axis) {
+                std::array<double, 3> unit{};
+                unit[axis] = 1;
+                add(cross(unit, edge), v, half, scale);
+            }
+    }
+
+    bool parts(const std::array<double, 3>& centre) const {
+        return std::ranges::any_of(m_axes, [&](const Axis& a) {
+            const double at = dot(a.direction, centre);
+            return at < a.low || at > a.high;
+        });
+    }
+
+private:
+    struct Axis {
+        std::array<double, 3> direction;
+        double low, high; ///< the centre's projections beyond which the cube is parted from the triangle
+    };
+    static std::array<double, 3> coordinates(const K::Point_3& p) { return {p.x(), p.y(), p.z()}; }
+    static double dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    }
+    static std::array<double, 3> cross(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    }
+    void add(const std::array<double, 3>& direction, const std::array<std::array<double, 3>, 3>& v, double half,
+             double scale) {
+        const double length = std::abs(direction[0]) + std::abs(direction[1]) + std::abs(direction[2]);
+        const double projected[3] = {dot(direction, v[0]), dot(direction, v[1]), dot(direction, v[2])};
+        const double reach = half * length + 1e-9 * scale * length;
+        m_axes[m_count++] = {direction, std::min({projected[0], projected[1], projected[2]}) - reach,
+                             std::max({projected[0], projected[1], projected[2]}) + reach};
+    }
+
+    std::array<Axis, 10> m_axes; ///< the triangle's plane, then each edge across each axis
+    int m_count = 0;
+};
+
 /// The cells of a grid over a surface's box that the surface meets. A triangle whose box meets none of them cannot
 /// meet the surface, and is spared the search of the surface's tree: of a lattice that fills a body's box, that is
 /// most of its triangles.
@@ -166,11 +223,12 @@ public:
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, surface.size(), 1), [&](const auto& range) {
             for (std::size_t t = range.begin(); t < range.end(); ++t) {
                 const auto [low, high] = cellsOf(surface[t].bbox());
+                const Separation separation(surface[t], m_size / 2 + m_slack);
                 for (int z = low[2]; z <= high[2]; ++z)
                     for (int y = low[1]; y <= high[1]; ++y)
                         for (int x = low[0]; x <= high[0]; ++x) {
                             std::atomic<bool>& marked = m_marked[index(x, y, z)];
-                            if (!marked.load(std::memory_order_relaxed) &&
+                            if (!marked.load(std::memory_order_relaxed) && !separation.parts(centre(x, y, z)) &&
                                 CGAL::do_intersect(surface[t], cell(x, y, z)))
                                 marked.store(true, std::memory_order_relaxed);
                         }
@@ -210,6 +268,9 @@ private:
             high[axis] = at(box.max(axis) + m_slack);
         }
         return {low, high};
+    }
+    std::array<double, 3> centre(int x, int y, int z) const {
+        return {m_origin[0] + (x + 0.5) * m_size, m_origin[1] + (y + 0.5) * m_size, m_origin[2] + (z + 0.5) * m_size};
     }
     /// A cell's closed box, widened by the slack.
     CGAL::Bbox_3 cell(int x, int y, int z) const {
