@@ -10,6 +10,7 @@
 #include <CGAL/Intersections_3/Bbox_3_Triangle_3.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/box_intersection_d.h>
+#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
@@ -27,6 +28,7 @@
 #include <ranges>
 #include <span>
 #include <tuple>
+#include <unordered_map>
 
 namespace HBQ {
 namespace {
@@ -58,29 +60,32 @@ K::Triangle_3 triangleOf(const MESH& mesh, std::size_t t) {
     return {point(mesh, c[0]), point(mesh, c[1]), point(mesh, c[2])};
 }
 
-/// Whether the chosen triangles meet at some vertex in separate fans. Only the chosen triangles are looked at: a
-/// chosen triangle starts a fan unless the one before it around the vertex, across their shared edge, is chosen too.
-bool meetInSeparateFans(const MESH& mesh, const std::vector<char>& chosen) {
+/// The vertices at which the chosen triangles meet in separate fans, each with the last of its corners among the
+/// chosen triangles' (as 3 * triangle + corner), in the order of those corners. Only the chosen triangles are looked
+/// at: a chosen triangle starts a fan unless the one before it around the vertex, across their shared edge, is chosen
+/// too.
+std::vector<std::uint32_t> separateFans(const MESH& mesh, const std::vector<char>& chosen) {
     // Each corner of a chosen triangle: its vertex, and the vertices after and before it.
     struct Corner {
-        std::uint32_t vertex, next, previous;
+        std::uint32_t vertex, next, previous, corner;
     };
     std::vector<Corner> corners;
     for (std::size_t t = 0; t < chosen.size(); ++t)
         if (chosen[t]) {
             const auto c = mesh.triangle(t);
             for (int k = 0; k < 3; ++k)
-                corners.push_back({c[k], c[(k + 1) % 3], c[(k + 2) % 3]});
+                corners.push_back({c[k], c[(k + 1) % 3], c[(k + 2) % 3], std::uint32_t(3 * t + k)});
         }
     tbb::parallel_sort(corners.begin(), corners.end(),
                        [](const Corner& a, const Corner& b) { return a.vertex < b.vertex; });
-    std::atomic<bool> separate = false;
+    // The last corner of each vertex whose fans are separate.
+    tbb::enumerable_thread_specific<std::vector<std::uint32_t>> found;
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, corners.size(), 1 << 12), [&](const auto& range) {
         // Each thread takes the vertices that begin in its range.
         std::size_t begin = range.begin();
         while (begin > 0 && begin < range.end() && corners[begin - 1].vertex == corners[begin].vertex)
             ++begin;
-        for (std::size_t i = begin; i < range.end() && !separate.load(std::memory_order_relaxed);) {
+        for (std::size_t i = begin; i < range.end();) {
             std::size_t last = i;
             while (last < corners.size() && corners[last].vertex == corners[i].vertex)
                 ++last;
@@ -90,57 +95,107 @@ bool meetInSeparateFans(const MESH& mesh, const std::vector<char>& chosen) {
                     return &other != &corners[j] && other.previous == corners[j].next;
                 });
             if (fans > 1)
-                separate.store(true, std::memory_order_relaxed);
+                found.local().push_back(std::ranges::max(std::span(corners).subspan(i, last - i), {}, &Corner::corner)
+                                            .corner);
             i = last;
         }
     });
+    std::vector<std::uint32_t> separate;
+    for (const auto& mine : found)
+        separate.insert(separate.end(), mine.begin(), mine.end());
+    std::ranges::sort(separate);
     return separate;
 }
+
+/// The triangles around a few vertices of a mesh, each as the corners at the vertex in ascending order, found by a
+/// pass over all the mesh's corners on all threads for each batch of vertices asked for.
+class SomeCornersAround {
+public:
+    explicit SomeCornersAround(const MESH& mesh) : m_mesh(mesh), m_asked(mesh.vertex_count(), 0) {}
+
+    bool has(std::uint32_t v) const { return m_corners.contains(v); }
+    std::span<const std::uint32_t> of(std::uint32_t v) const { return m_corners.at(v); }
+
+    /// Finds the corners at each of the vertices that are not found yet.
+    void find(std::span<const std::uint32_t> vertices) {
+        std::size_t asked = 0;
+        for (const auto v : vertices)
+            if (!has(v) && !m_asked[v]) {
+                m_asked[v] = 1;
+                ++asked;
+            }
+        if (asked == 0)
+            return;
+        tbb::enumerable_thread_specific<std::vector<std::pair<std::uint32_t, std::uint32_t>>> found;
+        const auto& triangles = m_mesh.triangles;
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, triangles.size(), 1 << 15), [&](const auto& range) {
+            for (std::size_t c = range.begin(); c < range.end(); ++c)
+                if (m_asked[triangles[c]])
+                    found.local().emplace_back(triangles[c], std::uint32_t(c));
+        });
+        for (const auto v : vertices)
+            if (m_asked[v]) {
+                m_asked[v] = 0;
+                m_corners[v];
+            }
+        for (const auto& mine : found)
+            for (const auto& [v, corner] : mine)
+                m_corners[v].push_back(corner);
+        for (auto& [v, corners] : m_corners)
+            std::ranges::sort(corners);
+    }
+
+private:
+    const MESH& m_mesh;
+    std::vector<char> m_asked;
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_corners;
+};
 
 /// Adds whole fans of triangles where the chosen ones meet at a vertex in separate fans. A vertex copied for each fan
 /// would be taken by the library for a self-intersection, so the band is made a manifold instead: around a vertex, the
 /// chosen triangles are all its triangles or a single fan. Where no chosen triangles meet so, as is usual, nothing
-/// is added, and the triangles around every vertex of the mesh are not needed.
+/// is added.
+///
+/// The vertices are taken from a stack, the chosen triangles' corners first, in order, the last on top; each vertex of
+/// a triangle added goes on top. A vertex that is taken while its fans are one adds nothing, and its fans part only
+/// where a triangle around it is added, which puts it on top again: so only the vertices whose fans are separate from
+/// the start, by their last corners, need to be on the stack at the start, and the triangles around only the
+/// vertices that come on it.
 void widenToWholeFans(const MESH& mesh, std::vector<char>& chosen) {
-    if (!meetInSeparateFans(mesh, chosen))
+    const std::vector<std::uint32_t> separate = separateFans(mesh, chosen);
+    if (separate.empty())
         return;
-    const CornersAround corners = cornersAround(mesh, true);
-    const auto& first = corners.first;
-    Indices around(corners.corners.size());
-    forEach(around.size(), [&](std::size_t e) { around[e] = corners.corners[e] / 3; });
-
+    SomeCornersAround corners(mesh);
     std::vector<std::uint32_t> pending;
-    for (std::size_t t = 0; t < chosen.size(); ++t)
-        if (chosen[t])
-            for (const auto v : mesh.triangle(t))
-                pending.push_back(v);
+    for (const auto corner : separate)
+        pending.push_back(mesh.triangles[corner]);
     while (!pending.empty()) {
         const std::uint32_t v = pending.back();
+        // Those on the stack are found with it: most will be taken before a vertex is added.
+        if (!corners.has(v))
+            corners.find(pending);
         pending.pop_back();
+        const auto around = corners.of(v);
         // Each chosen triangle around v starts a fan unless the triangle before it, across their shared edge, is
         // chosen too.
         int chosenCount = 0, fans = 0;
-        for (std::uint32_t e = first[v]; e < first[v + 1]; ++e) {
-            const auto t = around[e];
+        for (const auto corner : around) {
+            const auto t = corner / 3;
             if (!chosen[t])
                 continue;
             ++chosenCount;
-            const auto c = mesh.triangle(t);
-            const auto next = c[(std::ranges::find(c, v) - c.begin() + 1) % 3];
-            const bool continued = std::any_of(around.begin() + first[v], around.begin() + first[v + 1], [&](auto u) {
-                if (u == t || !chosen[u])
-                    return false;
-                const auto d = mesh.triangle(u);
-                return d[(std::ranges::find(d, v) - d.begin() + 2) % 3] == next;
+            const auto next = mesh.triangles[3 * t + (corner + 1) % 3];
+            fans += std::ranges::none_of(around, [&](std::uint32_t other) {
+                const auto u = other / 3;
+                return u != t && chosen[u] && mesh.triangles[3 * u + (other + 2) % 3] == next;
             });
-            fans += !continued;
         }
-        if (chosenCount == int(first[v + 1] - first[v]) || fans <= 1)
+        if (chosenCount == int(around.size()) || fans <= 1)
             continue;
-        for (std::uint32_t e = first[v]; e < first[v + 1]; ++e)
-            if (!chosen[around[e]]) {
-                chosen[around[e]] = 1;
-                for (const auto w : mesh.triangle(around[e]))
+        for (const auto corner : around)
+            if (const auto t = corner / 3; !chosen[t]) {
+                chosen[t] = 1;
+                for (const auto w : mesh.triangle(t))
                     pending.push_back(w);
             }
     }
