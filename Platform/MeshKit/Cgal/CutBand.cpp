@@ -375,13 +375,23 @@ std::vector<std::uint32_t> band(const MESH& mesh, const Triangles& others, PROGR
     return list;
 }
 
-/// Whether either corefined band intersects itself. Asked in the corefinement, the library would check the faces near
-/// the cut on one thread, a fifth of its time; this checks the whole of both bands on all threads instead.
-bool eitherIntersectsItself(const ExactPart (&parts)[2]) {
-    bool found[2] = {false, false};
-    tbb::parallel_invoke([&] { found[0] = PMP::does_self_intersect<CGAL::Parallel_tag>(parts[0].mesh); },
-                         [&] { found[1] = PMP::does_self_intersect<CGAL::Parallel_tag>(parts[1].mesh); });
-    return found[0] || found[1];
+/// Whether a band intersects itself: asked once of the operand's own triangles, on all threads, while the band is cut
+/// in tiles or parts. A piece of a triangle meets another piece only where their triangles meet, so that this answers
+/// for every piece; asked of each tile's exact pieces, it took a tenth of the tile's time, and asked in the
+/// corefinement, the library would check the faces near the cut on one thread. The mesh is made as the exact one is,
+/// a vertex for each fan, so that only an edge of more than two triangles, where the exact copy fails too, leaves it
+/// unasked.
+bool intersectsItself(const MESH& operand, std::span<const std::uint32_t> band) {
+    using Mesh = CGAL::Surface_mesh<K::Point_3>;
+    std::vector<ExactPart::Corners> triangles(band.size());
+    forEach(band.size(), [&](std::size_t i) { triangles[i] = operand.triangle(band[i]); });
+    Mesh mesh;
+    const std::vector<Mesh::Vertex_index> vertexOfSlot =
+        verticesByFan<Mesh>(triangles, [&](std::uint32_t v) { return mesh.add_vertex(point(operand, v)); });
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        if (mesh.add_face(vertexOfSlot[3 * i], vertexOfSlot[3 * i + 1], vertexOfSlot[3 * i + 2]) == mesh.null_face())
+            return false;
+    return PMP::does_self_intersect<CGAL::Parallel_tag>(mesh);
 }
 
 /// Sets that threads join at once, each named by its smallest member: a root is only ever linked below a smaller
@@ -636,6 +646,12 @@ private:
     OUTCOME cutInClusters(const std::vector<Cluster>& clusters);
     /// Nothing where the tiles do not meet as they should; the band is then left to be cut whole.
     std::optional<OUTCOME> cutInTiles(const Tiling& tiling);
+    /// Whether either band intersects itself, once the check that runs beside the band's cut into tiles or parts ends.
+    bool bandIntersectsItself() {
+        m_checking.wait();
+        return m_intersecting[0] || m_intersecting[1];
+    }
+    static constexpr const char* kIntersecting = "The operands intersect themselves where they meet.";
     /// Corefines each part apart and joins them into one exact mesh for each side.
     OUTCOME corefineApart(std::vector<Cut>& cuts);
     /// Asks the host whether to stop, at the share of the work reached: between the steps of the later stages, each
@@ -718,6 +734,8 @@ private:
     PROGRESS_SPAN m_progress;
     StageClock& m_clock;
     std::vector<std::uint32_t> m_bands[2];
+    tbb::task_group m_checking;
+    bool m_intersecting[2] = {false, false};
     ExactPart m_parts[2];
     CutVisitor::State m_state;
     Numbering m_numbering;
@@ -776,6 +794,16 @@ OUTCOME BandBoolean::cut() {
                 return {OUTCOME::invalidInput, "An operand has a triangle without area where the operands meet."};
         }
     }
+    // Whether either band intersects itself is asked beside the band's cut into tiles or parts, and the corefinement
+    // waits for the answer.
+    m_checking.run([&] {
+        tbb::parallel_invoke([&] { m_intersecting[0] = intersectsItself(*m_operands[0], m_bands[0]); },
+                             [&] { m_intersecting[1] = intersectsItself(*m_operands[1], m_bands[1]); });
+    });
+    const struct Checked {
+        tbb::task_group& checking;
+        ~Checked() { checking.wait(); }
+    } checked{m_checking};
     // The library corefines on one thread: a band that falls apart is cut a cluster on each thread, and one whose
     // largest cluster would still hold up the others is cut in tiles.
     const std::vector<Cluster> clusters = clustersOf(m_operands, m_bands);
@@ -790,9 +818,8 @@ OUTCOME BandBoolean::cut() {
         if (!m_parts[side].build(*m_operands[side], m_bands[side]))
             return {OUTCOME::invalidInput, "An operand has an edge with more than two triangles."};
     m_clock.lap("copy the band to exact meshes");
-    if (eitherIntersectsItself(m_parts))
-        return {OUTCOME::selfIntersecting, "The operands intersect themselves where they meet."};
-    m_clock.lap("check the band for self-intersections");
+    if (bandIntersectsItself())
+        return {OUTCOME::selfIntersecting, kIntersecting};
     m_state.progress = m_progress;
     m_state.reached = 0.3;
     m_state.origins = {{&m_parts[0].mesh, m_parts[0].origin}, {&m_parts[1].mesh, m_parts[1].origin}};
@@ -863,6 +890,8 @@ std::optional<OUTCOME> BandBoolean::cutInTiles(const Tiling& tiling) {
 // numbered apart, so that what follows sees one corefined band, as it would have been but for the order of its
 // elements, which the numbering and the collection of faces do not depend on.
 OUTCOME BandBoolean::corefineApart(std::vector<Cut>& cuts) {
+    if (bandIntersectsItself())
+        return {OUTCOME::selfIntersecting, kIntersecting};
     std::atomic<bool> stopping = false;
     const auto corefine = [&](std::size_t k) {
         Cut& cut = cuts[k];
@@ -871,17 +900,11 @@ OUTCOME BandBoolean::corefineApart(std::vector<Cut>& cuts) {
         cut.state.stopping = &stopping;
         cut.state.origins = {{&cut.parts[0].mesh, cut.parts[0].origin}, {&cut.parts[1].mesh, cut.parts[1].origin}};
         try {
-            // Isolated, so that this thread, while it waits for the check's tasks, does not take up a whole other
-            // part's corefinement.
-            if (tbb::this_task_arena::isolate([&] { return eitherIntersectsItself(cut.parts); })) {
-                cut.failure = {OUTCOME::selfIntersecting, "The operands intersect themselves where they meet."};
-            } else {
-                if (!cut.parts[0].mesh.is_empty() && !cut.parts[1].mesh.is_empty())
-                    PMP::corefine(cut.parts[0].mesh, cut.parts[1].mesh,
-                                  params::visitor(CutVisitor(cut.state)).edge_is_constrained_map(cut.parts[0].onCut),
-                                  params::edge_is_constrained_map(cut.parts[1].onCut));
-                return;
-            }
+            if (!cut.parts[0].mesh.is_empty() && !cut.parts[1].mesh.is_empty())
+                PMP::corefine(cut.parts[0].mesh, cut.parts[1].mesh,
+                              params::visitor(CutVisitor(cut.state)).edge_is_constrained_map(cut.parts[0].onCut),
+                              params::edge_is_constrained_map(cut.parts[1].onCut));
+            return;
         } catch (const Canceled&) {
             cut.stopped = true;
             return;

@@ -9,12 +9,15 @@
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Surface_mesh.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <map>
+#include <numeric>
 #include <span>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace HBQ {
 
@@ -27,6 +30,53 @@ using FD = EMesh::Face_index;
 inline K::Point_3 point(const MESH& mesh, std::uint32_t v) {
     const auto p = mesh.vertex(v);
     return {p[0], p[1], p[2]};
+}
+
+/// The vertices of a mesh for the corners of triangles, one for each fan of the triangles at each of their vertices,
+/// made by `add(vertex)`: the mesh's vertex of each corner, as 3 * triangle + corner. Two corners at a vertex are of
+/// one fan when their triangles share an edge at it.
+template <class Mesh, class Add>
+std::vector<typename Mesh::Vertex_index> verticesByFan(std::span<const std::array<std::uint32_t, 3>> triangles,
+                                                       Add&& add) {
+    struct Corner {
+        std::uint32_t vertex, next, previous, slot;
+    };
+    std::vector<Corner> corners;
+    corners.reserve(3 * triangles.size());
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const auto& c = triangles[i];
+        for (int k = 0; k < 3; ++k)
+            corners.push_back({c[k], c[(k + 1) % 3], c[(k + 2) % 3], std::uint32_t(3 * i + k)});
+    }
+    std::ranges::sort(corners, {}, &Corner::vertex);
+
+    std::vector<typename Mesh::Vertex_index> vertexOfSlot(3 * triangles.size());
+    std::vector<std::uint32_t> fan;
+    for (std::size_t begin = 0; begin < corners.size();) {
+        std::size_t end = begin;
+        while (end < corners.size() && corners[end].vertex == corners[begin].vertex)
+            ++end;
+        fan.resize(end - begin);
+        std::iota(fan.begin(), fan.end(), 0u);
+        const auto root = [&](std::uint32_t i) {
+            while (fan[i] != i)
+                i = fan[i] = fan[fan[i]];
+            return i;
+        };
+        for (std::size_t i = begin; i < end; ++i)
+            for (std::size_t j = begin; j < end; ++j)
+                if (corners[i].next == corners[j].previous)
+                    fan[root(std::uint32_t(i - begin))] = root(std::uint32_t(j - begin));
+        std::map<std::uint32_t, typename Mesh::Vertex_index> ofFan;
+        for (std::size_t i = begin; i < end; ++i) {
+            auto [found, isNew] = ofFan.try_emplace(root(std::uint32_t(i - begin)));
+            if (isNew)
+                found->second = add(corners[i].vertex);
+            vertexOfSlot[corners[i].slot] = found->second;
+        }
+        begin = end;
+    }
+    return vertexOfSlot;
 }
 
 /// Triangles of an operand as an exact mesh. A vertex where separate fans of the chosen triangles meet is given one

@@ -217,11 +217,12 @@ TEST(Boolean, EndsBadOperandsInAFailedOutcomeOrAClosedMesh) {
     const struct {
         const char* name;
         MESH operand;
+        bool intersectsItself = false;
     } cases[] = {
         {"open", withoutLastTriangle(cube)},
         {"empty", MESH{}},
         {"flat triangle", withFlatTriangleAt(other, 0)},
-        {"intersecting itself", Shapes::join(cube, Shapes::box({2, 2, 2}, {8, 8, 12}))},
+        {"intersecting itself", Shapes::join(cube, Shapes::box({2, 2, 2}, {8, 8, 12})), true},
     };
     const struct {
         const char* name;
@@ -235,6 +236,10 @@ TEST(Boolean, EndsBadOperandsInAFailedOutcomeOrAClosedMesh) {
             SCOPED_TRACE(bad.name + std::string(" ") + way.name);
             HBQ::CONTEXT context;
             const Result result = intersect(context, other, bad.operand, way.algorithm, nullptr, way.tileFaces);
+            // The band's own check finds where an operand intersects itself near the other, whole or in tiles.
+            if (bad.intersectsItself && way.algorithm == QXI_PRECISE_BOOLEAN::CUT_BAND) {
+                EXPECT_EQ(result.outcome.get_error_code(), HBQ::OUTCOME::selfIntersecting);
+            }
             if (result.outcome.ok()) {
                 EXPECT_TRUE(Testing::checkMesh(*result.mesh).closed());
             } else {
