@@ -359,7 +359,7 @@ std::vector<std::uint32_t> band(const MESH& mesh, const Triangles& others, PROGR
         if (progress.update(from + (to - from) * double(slice) / slices))
             throw Canceled{};
         const std::size_t begin = touches.size() * slice / slices, end = touches.size() * (slice + 1) / slices;
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(begin, end, 4096), [&](const auto& range) {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(begin, end, 64), [&](const auto& range) {
             for (std::size_t t = range.begin(); t < range.end(); ++t) {
                 const K::Triangle_3 triangle = triangleOf(mesh, t);
                 const CGAL::Bbox_3 bounds = triangle.bbox();
