@@ -931,29 +931,55 @@ OUTCOME BandBoolean::corefineApart(std::vector<Cut>& cuts) {
     if (std::ranges::any_of(cuts, &Cut::stopped))
         throw Canceled{};
 
-    // One exact mesh for each side, the parts' one after the other; their cut points numbered one part after the
-    // other, as each corefinement numbered its own from 0.
-    std::unordered_map<std::uint32_t, std::size_t> nodes[2];
-    std::size_t firstNode = 0;
+    // One exact mesh for each side, the parts' one after the other, both sides at once; their cut points numbered one
+    // part after the other, as each corefinement numbered its own from 0.
+    const std::unordered_map<std::uint32_t, std::size_t> none;
+    const auto nodesOf = [&](const Cut& cut, int side) -> const auto& {
+        const auto found = cut.state.nodeOfVertex.find(&cut.parts[side].mesh);
+        return found == cut.state.nodeOfVertex.end() ? none : found->second;
+    };
+    std::vector<std::size_t> firstNode(cuts.size() + 1, 0);
     for (std::size_t k = 0; k < cuts.size(); ++k) {
         std::size_t nodeCount = 0;
-        for (int side = 0; side < 2; ++side) {
-            ExactPart& joined = m_parts[side];
-            const std::uint32_t firstVertex = k == 0 ? 0 : std::uint32_t(joined.mesh.num_vertices());
-            EMesh& mesh = cuts[k].parts[side].mesh;
-            for (const auto& [vertex, node] : cuts[k].state.nodeOfVertex[&mesh]) {
-                nodes[side][firstVertex + vertex] = firstNode + node;
+        for (int side = 0; side < 2; ++side)
+            for (const auto& [vertex, node] : nodesOf(cuts[k], side))
                 nodeCount = std::max(nodeCount, node + 1);
-            }
-            if (k == 0) {
-                joined.mesh = std::move(mesh);
-            } else {
-                joined.mesh.join(mesh);
-                mesh = EMesh(); // the joined copy is all that is kept
-            }
-        }
-        firstNode += nodeCount;
+        firstNode[k + 1] = firstNode[k] + nodeCount;
     }
+    // Each side's mesh and its table of nodes, all four at once.
+    std::vector<std::uint32_t> firstVertex[2];
+    for (int side = 0; side < 2; ++side) {
+        firstVertex[side].push_back(0);
+        for (const Cut& cut : cuts)
+            firstVertex[side].push_back(firstVertex[side].back() + std::uint32_t(cut.parts[side].mesh.num_vertices()));
+    }
+    std::unordered_map<std::uint32_t, std::size_t> nodes[2];
+    const auto number = [&](int side) {
+        std::size_t count = 0;
+        for (const Cut& cut : cuts)
+            count += nodesOf(cut, side).size();
+        nodes[side].reserve(count);
+        for (std::size_t k = 0; k < cuts.size(); ++k)
+            for (const auto& [vertex, node] : nodesOf(cuts[k], side))
+                nodes[side].emplace(firstVertex[side][k] + vertex, firstNode[k] + node);
+    };
+    const auto join = [&](int side) {
+        EMesh::size_type counts[3] = {0, 0, 0}; // vertices, edges, faces
+        for (const Cut& cut : cuts) {
+            const EMesh& mesh = cut.parts[side].mesh;
+            counts[0] += mesh.num_vertices();
+            counts[1] += mesh.num_edges();
+            counts[2] += mesh.num_faces();
+        }
+        EMesh& joined = m_parts[side].mesh;
+        joined = std::move(cuts[0].parts[side].mesh);
+        joined.reserve(counts[0], counts[1], counts[2]);
+        for (std::size_t k = 1; k < cuts.size(); ++k) {
+            joined.join(cuts[k].parts[side].mesh);
+            cuts[k].parts[side].mesh = EMesh(); // the joined copy is all that is kept
+        }
+    };
+    tbb::parallel_invoke([&] { number(0); }, [&] { number(1); }, [&] { join(0); }, [&] { join(1); });
     for (int side = 0; side < 2; ++side) {
         m_parts[side].attach();
         m_state.nodeOfVertex[&m_parts[side].mesh] = std::move(nodes[side]);
