@@ -89,7 +89,7 @@ HBQ::MESH* VolFieldModelToMeshConverter::boundaryBodyMesh() {
         settings.gridAspectRatio = boundaryGridAspectRatio;
         faceted = IndexedMeshBuilder::indexedMeshFromJVNBody(solid->getEntityPtr(), 1, &settings);
     } else if (auto* meshBody = dynamic_cast<ZaMesh::MREP::IMeshBody*>(body)) {
-        faceted = IndexedMeshBuilder::indexedMeshFromMeshBody(meshBody, true);
+        faceted = IndexedMeshBuilder::indexedMeshFromMeshBody(meshBody, false);
     }
     if (!faceted || faceted->triangleCount() == 0)
         return nullptr;
