@@ -95,8 +95,8 @@ std::vector<std::uint32_t> separateFans(const MESH& mesh, const std::vector<char
                     return &other != &corners[j] && other.previous == corners[j].next;
                 });
             if (fans > 1)
-                found.local().push_back(std::ranges::max(std::span(corners).subspan(i, last - i), {}, &Corner::corner)
-                                            .corner);
+                found.local().push_back(
+                    std::ranges::max(std::span(corners).subspan(i, last - i), {}, &Corner::corner).corner);
             i = last;
         }
     });
