@@ -707,11 +707,11 @@ private:
     std::optional<EK::Vector_3> onSurface(int side, const Face& face) {
         auto& byEdge = m_bandFacesByEdge[1 - side];
         if (byEdge.empty()) {
-            byEdge.reserve(
-                std::size_t(std::ranges::count_if(m_faces[1 - side], [](const Face& f) { return f.cut != FD(); })));
-            for (std::size_t f = 0; f < m_faces[1 - side].size(); ++f)
-                if (const Face& candidate = m_faces[1 - side][f]; candidate.cut != FD())
-                    byEdge.add(candidate, f);
+            // The faces of the corefined band, which come after the operand's own.
+            const auto& others = m_faces[1 - side];
+            byEdge.reserve(others.size() - m_firstCut[1 - side]);
+            for (std::size_t f = m_firstCut[1 - side]; f < others.size(); ++f)
+                byEdge.add(others[f], f);
             byEdge.sort();
         }
         const auto p = cornersOf(m_parts[side].mesh, face.cut);
@@ -1178,7 +1178,7 @@ void BandBoolean::collectFaces() {
             faces.push_back(made);
         }
         // In the order of their vertices, which are numbered the same on every run, as the library's order is not.
-        std::sort(faces.begin() + std::ptrdiff_t(firstCut), faces.end(), [](const Face& a, const Face& b) {
+        tbb::parallel_sort(faces.begin() + std::ptrdiff_t(firstCut), faces.end(), [](const Face& a, const Face& b) {
             return std::tie(a.v[0], a.v[1], a.v[2], a.origin) < std::tie(b.v[0], b.v[1], b.v[2], b.origin);
         });
         // Only a face of the band can have an edge on the cut: a triangle with an edge on the other surface touches
