@@ -800,9 +800,16 @@ OUTCOME BandBoolean::cut() {
         tbb::parallel_invoke([&] { m_intersecting[0] = intersectsItself(*m_operands[0], m_bands[0]); },
                              [&] { m_intersecting[1] = intersectsItself(*m_operands[1], m_bands[1]); });
     });
+    // A way out before the answer is asked for still waits for the check, which uses the band; what the check threw
+    // then, as where memory ran out, goes with the answer that nobody asks for.
     const struct Checked {
         tbb::task_group& checking;
-        ~Checked() { checking.wait(); }
+        ~Checked() {
+            try {
+                checking.wait();
+            } catch (...) {
+            }
+        }
     } checked{m_checking};
     // The library corefines on one thread: a band that falls apart is cut a cluster on each thread, and one whose
     // largest cluster would still hold up the others is cut in tiles.
