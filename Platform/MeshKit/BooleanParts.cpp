@@ -25,7 +25,7 @@ void touchOnAllThreads(void* block, std::size_t bytes) {
     });
 }
 
-CornersAround cornersAround(const MESH& mesh, bool ascending) {
+CornersAround cornersAround(const MESH& mesh) {
     const std::size_t vertices = mesh.vertex_count(), corners = mesh.triangles.size();
     Indices cursor(vertices + 1);
     const auto at = [&](std::size_t v) { return std::atomic_ref(cursor[v]); };
@@ -46,18 +46,10 @@ CornersAround cornersAround(const MESH& mesh, bool ascending) {
         for (std::size_t c = range.begin(); c < range.end(); ++c)
             around.corners[at(mesh.triangles[c]).fetch_add(1, std::memory_order_relaxed)] = std::uint32_t(c);
     });
-    // The threads filled each vertex's corners in any order.
-    if (ascending) {
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, vertices, 1 << 12), [&](const auto& range) {
-            for (std::size_t v = range.begin(); v < range.end(); ++v)
-                std::sort(around.corners.begin() + around.first[v], around.corners.begin() + around.first[v + 1]);
-        });
-    }
     return around;
 }
 
-OutgoingEdges::OutgoingEdges(const MESH& mesh)
-    : m_around(cornersAround(mesh, false)), m_targets(m_around.corners.size()) {
+OutgoingEdges::OutgoingEdges(const MESH& mesh) : m_around(cornersAround(mesh)), m_targets(m_around.corners.size()) {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, m_targets.size(), 1 << 15), [&](const auto& range) {
         for (std::size_t e = range.begin(); e < range.end(); ++e) {
             const std::uint32_t corner = m_around.corners[e];

@@ -113,13 +113,13 @@ struct TouchedAllocator {
 };
 
 /// For each vertex, the corners of the triangles around it, as 3 * triangle + corner: `corners` from `first[v]` to
-/// `first[v + 1]`, ascending where asked, else in an order that depends on the threads. Built on all threads; every
-/// vertex index of the mesh must be in range.
+/// `first[v + 1]`, in an order that depends on the threads. Built on all threads; every vertex index of the mesh must
+/// be in range.
 struct CornersAround {
     Indices first;
     Indices corners;
 };
-CornersAround cornersAround(const MESH& mesh, bool ascending);
+CornersAround cornersAround(const MESH& mesh);
 
 /// The directed edges of a mesh, listed under the vertex they leave, so that how often an edge is run either way is
 /// counted without a hash of every edge, which matters at millions of triangles. Built on all threads.
