@@ -35,7 +35,8 @@ void check(bool succeeded) {
 } // namespace
 
 // Resolving the path first makes a save through a symbolic link replace the file, not the link.
-AtomicFile::AtomicFile(const fs::path& target) : m_target(fs::weakly_canonical(fs::absolute(target))) {
+AtomicFile::AtomicFile(const fs::path& target, Durability durability)
+    : m_target(fs::weakly_canonical(fs::absolute(target))), m_durability(durability) {
     if (fs::exists(m_target) && !fs::is_regular_file(m_target))
         throw std::system_error(
             std::make_error_code(fs::is_directory(m_target) ? std::errc::is_a_directory : std::errc::not_supported));
@@ -48,12 +49,15 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::commit() {
-    check(Descriptor(m_temporary, O_WRONLY).sync());
+    const bool toDisk = m_durability == Durability::Disk;
+    if (toDisk)
+        check(Descriptor(m_temporary, O_WRONLY).sync());
     if (const fs::file_status old = fs::status(m_target); fs::exists(old))
         fs::permissions(m_temporary, old.permissions());
     check(::rename(m_temporary.c_str(), m_target.c_str()) == 0);
     // Not every file system can sync a folder, and the file is whole either way.
-    Descriptor(m_target.parent_path(), O_RDONLY | O_DIRECTORY).sync();
+    if (toDisk)
+        Descriptor(m_target.parent_path(), O_RDONLY | O_DIRECTORY).sync();
 }
 
 } // namespace KLV

@@ -78,7 +78,7 @@ bool writeMeshFile(const std::filesystem::path& path, const MeshData& mesh, std:
     try {
         if (!writer)
             fail("not a mesh file that can be written (STL, 3MF or PLY)");
-        AtomicFile file(path);
+        AtomicFile file(path, AtomicFile::Durability::System);
         writer(file.temporaryPath(), mesh);
         file.commit();
         return true;

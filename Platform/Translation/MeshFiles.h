@@ -15,8 +15,8 @@ namespace KLV {
 std::optional<MeshData> readMeshFile(const std::filesystem::path& path, std::string& error);
 
 /// Binary STL, 3MF (a model in millimetres with shared vertices) or binary PLY with vertex colours, by the ending.
-/// Written through `AtomicFile`: a failure or a crash leaves the old file whole, and a failure leaves no temporary
-/// file.
+/// Written through `AtomicFile`, which leaves the writing of the bytes to the disk to the system: a failure, or the
+/// program's end at any moment, leaves the old file whole, and a failure leaves no temporary file.
 bool writeMeshFile(const std::filesystem::path& path, const MeshData& mesh, std::string& error);
 
 } // namespace KLV

@@ -20,10 +20,6 @@ namespace {
 
 /// Collects bytes and hands them to the file in large pieces. A value is copied into a buffer of fixed size: a
 /// binary file of millions of triangles is written a few bytes at a time.
-///
-/// The file is synced before it replaces the old one, and a sync of a few hundred megabytes waits for all of them
-/// to reach the disk. So every few megabytes the system is asked to start writing what it has: the disk then works
-/// while the rest is made, and the sync waits only for the last piece.
 class Stream {
 public:
     explicit Stream(const std::filesystem::path& path)
@@ -61,7 +57,6 @@ public:
 
 private:
     static constexpr std::size_t chunk = 1 << 20;
-    static constexpr off_t writeBack = 16 << 20;
 
     void flush() {
         write({m_buffer.get(), m_size});
@@ -77,12 +72,6 @@ private:
                 return;
             }
             bytes.remove_prefix(std::size_t(written));
-            m_written += written;
-        }
-        if (m_written - m_writtenBack >= writeBack) {
-            // Only a hint: where the system cannot, the sync does it all.
-            ::sync_file_range(m_descriptor, m_writtenBack, m_written - m_writtenBack, SYNC_FILE_RANGE_WRITE);
-            m_writtenBack = m_written;
         }
     }
     /// The system's reason for the first write that failed, such as a full disk, for the user to read. It is kept
@@ -95,8 +84,6 @@ private:
     int m_descriptor;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_size = 0;
-    off_t m_written = 0;
-    off_t m_writtenBack = 0;
     int m_cause = 0;
 };
 

@@ -32,7 +32,7 @@ bool writePng(const std::filesystem::path& path, const Image& image, Status& sta
         return false;
     }
     try {
-        KLV::AtomicFile file(path);
+        KLV::AtomicFile file(path, KLV::AtomicFile::Durability::System);
         const std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.temporaryPath().c_str(), "wb"), std::fclose);
         png_structp png = out ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
         png_infop info = png ? png_create_info_struct(png) : nullptr;

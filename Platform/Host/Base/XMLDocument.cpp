@@ -82,7 +82,7 @@ XMLNode XMLDocument::createRoot(const std::string& key) {
 
 bool XMLDocument::save(const std::filesystem::path& path, Status& status, bool, bool) const {
     try {
-        KLV::AtomicFile file(path);
+        KLV::AtomicFile file(path, KLV::AtomicFile::Durability::Disk);
         if (!m_document->xml.save_file(file.temporaryPath().c_str(), "  ")) {
             status.addError(ToIString("Could not write " + path.string() + "."));
             return false;

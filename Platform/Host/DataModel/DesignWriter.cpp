@@ -179,7 +179,7 @@ Status save(Asset& asset, const std::filesystem::path& path) {
     try {
         Writer writer(asset);
         const std::string text = writer.document().toText();
-        KLV::AtomicFile file(path);
+        KLV::AtomicFile file(path, KLV::AtomicFile::Durability::Disk);
         {
             Archive archive(file.temporaryPath());
             archive.add(kDocumentEntry, text.data(), text.size(), true);

@@ -19,7 +19,9 @@ std::size_t entriesIn(const fs::path& folder) {
     return std::size_t(std::distance(fs::directory_iterator(folder), {}));
 }
 
-TEST(AtomicFile, ReplacesTheFileALinkNamesKeepsItsPermissionsAndLeavesNothingWhenNotCommitted) {
+class AtomicFileTest : public testing::TestWithParam<KLV::AtomicFile::Durability> {};
+
+TEST_P(AtomicFileTest, ReplacesTheFileALinkNamesKeepsItsPermissionsAndLeavesNothingWhenNotCommitted) {
     const fs::path folder = fs::temp_directory_path() / ("atomic-file-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path target = folder / "part.stl", link = folder / "link.stl";
@@ -28,7 +30,7 @@ TEST(AtomicFile, ReplacesTheFileALinkNamesKeepsItsPermissionsAndLeavesNothingWhe
     fs::create_symlink(target, link);
 
     {
-        KLV::AtomicFile file(link);
+        KLV::AtomicFile file(link, GetParam());
         EXPECT_EQ(file.temporaryPath().parent_path(), folder) << "beside the target, on its file system";
         std::ofstream(file.temporaryPath()) << "abandoned";
         EXPECT_EQ(entriesIn(folder), 3u);
@@ -37,7 +39,7 @@ TEST(AtomicFile, ReplacesTheFileALinkNamesKeepsItsPermissionsAndLeavesNothingWhe
     EXPECT_EQ(entriesIn(folder), 2u) << "what was not committed is gone";
 
     {
-        KLV::AtomicFile file(link);
+        KLV::AtomicFile file(link, GetParam());
         std::ofstream(file.temporaryPath()) << "new";
         file.commit();
     }
@@ -47,5 +49,8 @@ TEST(AtomicFile, ReplacesTheFileALinkNamesKeepsItsPermissionsAndLeavesNothingWhe
     EXPECT_EQ(entriesIn(folder), 2u);
     fs::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(AtomicFile, AtomicFileTest,
+                         testing::Values(KLV::AtomicFile::Durability::Disk, KLV::AtomicFile::Durability::System));
 
 } // namespace
