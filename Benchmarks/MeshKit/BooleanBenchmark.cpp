@@ -59,9 +59,9 @@ void CutBand(benchmark::State& state) {
 }
 // With every thread, in tiles and whole, then with one.
 BENCHMARK(CutBand)
-    ->Args({0, 6000})
+    ->Args({0, 4000})
     ->Args({0, 0})
-    ->Args({1, 6000})
+    ->Args({1, 4000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

@@ -26,8 +26,8 @@ public:
 
     void set_algorithm(e_algorithm algorithm) { m_algorithm = algorithm; }
     /// About how many of the band's triangles each corefinement takes where the band's largest cluster has at least
-    /// twice as many: such a band is cut exactly into tiles by planes, and the tiles are corefined side by side.
-    /// With 0 every cluster is corefined whole.
+    /// three times as many: such a band is cut exactly into tiles by planes, each with an even share of the work, and
+    /// the tiles are corefined side by side. With 0 every cluster is corefined whole.
     void set_tile_faces(std::size_t faces) { m_tileFaces = faces; }
     OUTCOME set_targets(const MESH* a, const MESH* b);
 
@@ -42,7 +42,7 @@ public:
 private:
     CONTEXT& m_context;
     e_algorithm m_algorithm = CUT_BAND;
-    std::size_t m_tileFaces = 6000;
+    std::size_t m_tileFaces = 4000;
     const MESH* m_a = nullptr;
     const MESH* m_b = nullptr;
     std::vector<std::pair<std::string, double>> m_stageSeconds;

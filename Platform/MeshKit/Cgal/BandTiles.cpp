@@ -4,6 +4,7 @@
 #include <tbb/parallel_sort.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -12,6 +13,72 @@ namespace HBQ {
 std::size_t Tiling::tileOf(double coordinate) const {
     return std::size_t(std::ranges::upper_bound(planes, coordinate) - planes.begin());
 }
+
+namespace {
+
+/// The coordinates across `axis` that part the work of corefining both bands into `count` even shares. A triangle's
+/// work grows with the triangles of the other band that meet it, and so with its share of its own band's area: a
+/// body's long triangle meets hundreds of the lattice's small ones, and takes longer than all of them together,
+/// while each of those meets one or two of its. So each triangle weighs one, and the other band's count times its
+/// share of the area besides, spread along its extent across the axis.
+std::vector<double> workQuantiles(const MESH* const operands[2], const std::vector<std::uint32_t> bands[2], int axis,
+                                  std::size_t count) {
+    struct Mass {
+        double coordinate;
+        double weight;
+    };
+    std::vector<double> areas[2];
+    double totals[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+        const MESH& operand = *operands[side];
+        areas[side].resize(bands[side].size());
+        tbb::parallel_for(std::size_t(0), bands[side].size(), [&](std::size_t i) {
+            const auto c = operand.triangle(bands[side][i]);
+            const auto p = operand.vertex(c[0]), q = operand.vertex(c[1]), r = operand.vertex(c[2]);
+            const double u[3] = {double(q[0]) - p[0], double(q[1]) - p[1], double(q[2]) - p[2]};
+            const double v[3] = {double(r[0]) - p[0], double(r[1]) - p[1], double(r[2]) - p[2]};
+            areas[side][i] =
+                std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
+        });
+        for (const double area : areas[side])
+            totals[side] += area;
+    }
+    // A triangle that weighs more than one is spread over as many points as it weighs, up to this many.
+    constexpr double kMostPoints = 64;
+    std::vector<Mass> masses;
+    masses.reserve(bands[0].size() + bands[1].size());
+    for (int side = 0; side < 2; ++side) {
+        const MESH& operand = *operands[side];
+        const double others = double(bands[1 - side].size());
+        for (std::size_t i = 0; i < bands[side].size(); ++i) {
+            const double weight = 1 + (totals[side] > 0 ? others * areas[side][i] / totals[side] : 0);
+            double low = std::numeric_limits<double>::infinity(), high = -low;
+            for (const auto v : operand.triangle(bands[side][i])) {
+                low = std::min(low, double(operand.vertex(v)[axis]));
+                high = std::max(high, double(operand.vertex(v)[axis]));
+            }
+            const double points = std::min(kMostPoints, std::ceil(weight));
+            for (double k = 0; k < points; ++k)
+                masses.push_back({low + (high - low) * (k + 0.5) / points, weight / points});
+        }
+    }
+    tbb::parallel_sort(masses.begin(), masses.end(),
+                       [](const Mass& a, const Mass& b) { return a.coordinate < b.coordinate; });
+    double total = 0;
+    for (const Mass& mass : masses)
+        total += mass.weight;
+    std::vector<double> quantiles;
+    double reached = 0;
+    auto mass = masses.begin();
+    for (std::size_t k = 1; k < count; ++k) {
+        while (mass + 1 < masses.end() && reached + mass->weight < total * double(k) / double(count))
+            reached += (mass++)->weight;
+        quantiles.push_back(mass->coordinate);
+    }
+    return quantiles;
+}
+
+} // namespace
 
 Tiling tilingOf(const MESH* const operands[2], const std::vector<std::uint32_t> bands[2], std::size_t facesPerTile) {
     Tiling tiling;
@@ -49,10 +116,11 @@ Tiling tilingOf(const MESH* const operands[2], const std::vector<std::uint32_t> 
     corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
     if (corners.size() < 2)
         return tiling;
-    // Near each quantile, the widest of a few gaps, so that the pieces cut off at a corner are not slivers.
+    // Near each quantile of the work, the widest of a few gaps, so that the pieces cut off at a corner are not slivers.
+    const std::vector<double> quantiles = workQuantiles(operands, bands, tiling.axis, count);
     constexpr std::ptrdiff_t kNear = 16;
     for (std::size_t k = 1; k < count; ++k) {
-        const double quantile = firsts[tiling.axis][k * faces / count];
+        const double quantile = quantiles[k - 1];
         const auto at = std::ranges::lower_bound(corners, quantile) - corners.begin();
         const std::ptrdiff_t first = std::max<std::ptrdiff_t>(0, at - kNear);
         const std::ptrdiff_t last = std::min<std::ptrdiff_t>(std::ptrdiff_t(corners.size()) - 2, at + kNear);

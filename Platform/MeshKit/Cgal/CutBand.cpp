@@ -812,10 +812,10 @@ OUTCOME BandBoolean::cut() {
         }
     } checked{m_checking};
     // The library corefines on one thread: a band that falls apart is cut a cluster on each thread, and one whose
-    // largest cluster would still hold up the others is cut in tiles.
+    // largest cluster would still hold up the others, three tiles' worth, is cut in tiles.
     const std::vector<Cluster> clusters = clustersOf(m_operands, m_bands);
     const auto sizeOf = [](const Cluster& c) { return c.triangles[0].size() + c.triangles[1].size(); };
-    if (m_tileFaces != 0 && std::ranges::max(clusters | std::views::transform(sizeOf)) >= 2 * m_tileFaces)
+    if (m_tileFaces != 0 && std::ranges::max(clusters | std::views::transform(sizeOf)) >= 3 * m_tileFaces)
         if (const Tiling tiling = tilingOf(m_operands, m_bands, m_tileFaces); tiling.count() > 1)
             if (std::optional<OUTCOME> outcome = cutInTiles(tiling))
                 return *outcome;
