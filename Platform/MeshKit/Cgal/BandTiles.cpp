@@ -80,7 +80,8 @@ std::vector<double> workQuantiles(const MESH* const operands[2], const std::vect
 
 } // namespace
 
-Tiling tilingOf(const MESH* const operands[2], const std::vector<std::uint32_t> bands[2], std::size_t facesPerTile) {
+Tiling tilingOf(const MESH* const operands[2], const std::vector<std::uint32_t> bands[2],
+                const std::vector<std::uint32_t> wholeBands[2], std::size_t facesPerTile) {
     Tiling tiling;
     const std::size_t faces = bands[0].size() + bands[1].size();
     const std::size_t count = facesPerTile == 0 ? 0 : faces / facesPerTile;
@@ -107,9 +108,9 @@ Tiling tilingOf(const MESH* const operands[2], const std::vector<std::uint32_t> 
     tiling.axis = int(std::ranges::max_element(thinnest) - thinnest);
 
     std::vector<double> corners;
-    corners.reserve(3 * faces);
+    corners.reserve(3 * (wholeBands[0].size() + wholeBands[1].size()));
     for (int side = 0; side < 2; ++side)
-        for (const auto t : bands[side])
+        for (const auto t : wholeBands[side])
             for (const auto v : operands[side]->triangle(t))
                 corners.push_back(operands[side]->vertex(v)[tiling.axis]);
     tbb::parallel_sort(corners.begin(), corners.end());

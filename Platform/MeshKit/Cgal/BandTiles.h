@@ -29,9 +29,11 @@ struct Tiling {
 
 /// Planes that part both bands into as many tiles as they have `facesPerTile` triangles, or none where the bands are
 /// smaller than two tiles. They lie across the axis along which the bands reach farthest, each in the widest gap
-/// between the coordinates of the band's vertices near where it would part the work of corefining evenly, and on a
-/// `float` where the gap holds one, so that the corners made on it keep their coordinate on it when rounded.
-Tiling tilingOf(const MESH* const operands[2], const std::vector<std::uint32_t> bands[2], std::size_t facesPerTile);
+/// between the coordinates of the vertices of `wholeBands`, which hold the bands, near where it would part the work of
+/// corefining evenly, and on a `float` where the gap holds one, so that the corners made on it keep their coordinate
+/// on it when rounded.
+Tiling tilingOf(const MESH* const operands[2], const std::vector<std::uint32_t> bands[2],
+                const std::vector<std::uint32_t> wholeBands[2], std::size_t facesPerTile);
 
 /// One operand's band in tiles: each triangle whole in the tile of its corners, or cut into pieces at the planes it
 /// crosses. The pieces' corners are numbered as `ExactPart::Corners` are.

@@ -644,8 +644,10 @@ private:
 
     OUTCOME cut();
     OUTCOME cutInClusters(const std::vector<Cluster>& clusters);
-    /// Nothing where the tiles do not meet as they should; the band is then left to be cut whole.
-    std::optional<OUTCOME> cutInTiles(const Tiling& tiling);
+    /// Cuts the triangles `tiled` in tiles, and corefines each tile and each of the other clusters apart. Nothing where
+    /// the tiles do not meet as they should; the band is then left to be cut whole.
+    std::optional<OUTCOME> cutInTiles(const Tiling& tiling, const std::vector<std::uint32_t> (&tiled)[2],
+                                      std::span<const Cluster* const> others);
     /// Whether either band intersects itself, once the check that runs beside the band's cut into tiles or parts ends.
     bool bandIntersectsItself() {
         m_checking.wait();
@@ -811,14 +813,26 @@ OUTCOME BandBoolean::cut() {
             }
         }
     } checked{m_checking};
-    // The library corefines on one thread: a band that falls apart is cut a cluster on each thread, and one whose
-    // largest cluster would still hold up the others, three tiles' worth, is cut in tiles.
+    // The library corefines on one thread: a band that falls apart is cut a cluster on each thread, and the clusters
+    // that would hold up the others, of two tiles' worth or more, are cut in tiles beside them.
     const std::vector<Cluster> clusters = clustersOf(m_operands, m_bands);
-    const auto sizeOf = [](const Cluster& c) { return c.triangles[0].size() + c.triangles[1].size(); };
-    if (m_tileFaces != 0 && std::ranges::max(clusters | std::views::transform(sizeOf)) >= 3 * m_tileFaces)
-        if (const Tiling tiling = tilingOf(m_operands, m_bands, m_tileFaces); tiling.count() > 1)
-            if (std::optional<OUTCOME> outcome = cutInTiles(tiling))
+    if (m_tileFaces != 0) {
+        std::vector<std::uint32_t> large[2];
+        std::vector<const Cluster*> small;
+        for (const Cluster& cluster : clusters) {
+            if (cluster.triangles[0].size() + cluster.triangles[1].size() < 2 * m_tileFaces) {
+                small.push_back(&cluster);
+                continue;
+            }
+            for (int side = 0; side < 2; ++side)
+                large[side].insert(large[side].end(), cluster.triangles[side].begin(), cluster.triangles[side].end());
+        }
+        for (auto& triangles : large)
+            std::ranges::sort(triangles);
+        if (const Tiling tiling = tilingOf(m_operands, large, m_bands, m_tileFaces); tiling.count() > 1)
+            if (std::optional<OUTCOME> outcome = cutInTiles(tiling, large, small))
                 return *outcome;
+    }
     if (clusters.size() > 1)
         return cutInClusters(clusters);
     for (int side = 0; side < 2; ++side)
@@ -854,16 +868,20 @@ OUTCOME BandBoolean::cutInClusters(const std::vector<Cluster>& clusters) {
     return corefineApart(cuts);
 }
 
-std::optional<OUTCOME> BandBoolean::cutInTiles(const Tiling& tiling) {
-    tbb::parallel_invoke([&] { m_tiled[0] = tiledBand(*m_operands[0], m_bands[0], tiling); },
-                         [&] { m_tiled[1] = tiledBand(*m_operands[1], m_bands[1], tiling); });
-    std::vector<Cut> cuts(tiling.count());
+std::optional<OUTCOME> BandBoolean::cutInTiles(const Tiling& tiling, const std::vector<std::uint32_t> (&tiled)[2],
+                                               std::span<const Cluster* const> others) {
+    tbb::parallel_invoke([&] { m_tiled[0] = tiledBand(*m_operands[0], tiled[0], tiling); },
+                         [&] { m_tiled[1] = tiledBand(*m_operands[1], tiled[1], tiling); });
+    // The tiles, then the other clusters.
+    std::vector<Cut> cuts(tiling.count() + others.size());
     std::atomic<bool> unbuilt = false;
     tbb::parallel_for(std::size_t(0), 2 * cuts.size(), [&](std::size_t i) {
-        const std::size_t tile = i / 2;
+        const std::size_t k = i / 2;
         const int side = int(i % 2);
-        const TiledBand& tiled = m_tiled[side];
-        if (!cuts[tile].parts[side].build(*m_operands[side], tiled.pieces[tile], tiled.origins[tile], tiled.points))
+        const TiledBand& band = m_tiled[side];
+        ExactPart& part = cuts[k].parts[side];
+        if (k < tiling.count() ? !part.build(*m_operands[side], band.pieces[k], band.origins[k], band.points)
+                               : !part.build(*m_operands[side], others[k - tiling.count()]->triangles[side]))
             unbuilt.store(true, std::memory_order_relaxed);
     });
     for (TiledBand& tiled : m_tiled) {
