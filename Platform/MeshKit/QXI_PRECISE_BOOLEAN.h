@@ -25,9 +25,9 @@ public:
     explicit QXI_PRECISE_BOOLEAN(CONTEXT& context) : m_context(context) {}
 
     void set_algorithm(e_algorithm algorithm) { m_algorithm = algorithm; }
-    /// About how many of the band's triangles each corefinement takes where the band's largest cluster has at least
-    /// three times as many: such a band is cut exactly into tiles by planes, each with an even share of the work, and
-    /// the tiles are corefined side by side. With 0 every cluster is corefined whole.
+    /// About how many of the band's triangles each corefinement takes where a cluster of the band has at least twice
+    /// as many: such clusters are cut exactly into tiles by planes, each with an even share of the work, and the tiles
+    /// are corefined side by side with the other clusters. With 0 every cluster is corefined whole.
     void set_tile_faces(std::size_t faces) { m_tileFaces = faces; }
     OUTCOME set_targets(const MESH* a, const MESH* b);
 

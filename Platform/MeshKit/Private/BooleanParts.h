@@ -150,9 +150,9 @@ std::array<float, 4> colorAt(const MESH& mesh, std::size_t triangle, const std::
 
 OUTCOME corefineAll(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, PROGRESS_SPAN progress,
                     RawMesh& result);
-/// The band's boolean; a band whose largest cluster has at least three times `tileFaces` triangles is cut in as many
-/// tiles as it has `tileFaces` triangles, side by side, and none is where it is 0. What the cut leaves behind, its
-/// exact meshes and its faces, is freed on `freeing`, while the caller goes on with the result.
+/// The band's boolean; the clusters of the band that have at least twice `tileFaces` triangles are cut in as many
+/// tiles as they have `tileFaces` triangles, side by side with the other clusters, and none is where it is 0. What the
+/// cut leaves behind, its exact meshes and its faces, is freed on `freeing`, while the caller goes on with the result.
 OUTCOME cutBand(const MESH& a, const MESH& b, QXI_PRECISE_BOOLEAN::e_boolean_type type, std::size_t tileFaces,
                 PROGRESS_SPAN progress, RawMesh& result, StageClock& clock, tbb::task_group& freeing);
 
