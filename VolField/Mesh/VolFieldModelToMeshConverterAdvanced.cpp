@@ -118,7 +118,8 @@ HBQ::MESH* VolFieldModelToMeshConverter::intersectWithBoundary(HBQ::MESH* lattic
 }
 
 /// Subdivides the cut faces about as finely as the lattice and colours their vertices from the live model: the
-/// lattice's own vertices already hold the colours of its extraction.
+/// lattice's own vertices already hold the colours of its extraction, and the corners that a cut in tiles makes on
+/// the lattice's triangles the colour that their triangle has there.
 bool VolFieldModelToMeshConverter::paintCutFaces(HBQ::MESH* mesh, double elementSize) {
     std::wstring error;
     const float edge = float(std::sqrt(3.0) * float(elementSize));

@@ -217,13 +217,28 @@ TEST_P(AdvancedConversion, GivesAClosedManifoldWhoseCutFacesLieOnTheBody) {
 
     EXPECT_EQ(mesh->hasColors(), GetParam().coloured);
     if (GetParam().coloured) {
+        // The cut faces' vertices are painted from the model. The corners that a cut in tiles makes on the lattice's
+        // triangles, on the tiles' planes, take the colour that their triangle has there, which departs from the
+        // model's as far as the lattice's interpolation of it: up to (edge^2 / 8) x 2 for 0.5 + 0.5 sin(2x) over the
+        // edges of a cell, of up to its diagonal.
+        std::vector<bool> onCutFace(mesh->vertexCount(), false);
+        for (const auto& [group, triangles] : trianglesByGroup(*mesh))
+            if (cubeFaceOf(*mesh, triangles))
+                for (const std::uint32_t t : triangles) {
+                    int corners[3];
+                    mesh->getTriangle(t, corners);
+                    for (const int corner : corners)
+                        onCutFace[std::size_t(corner)] = true;
+                }
+        const double diagonal = std::sqrt(3.0) * elementSizeOfSide(64);
+        const double interpolated = 0.01 + diagonal * diagonal / 4;
         std::size_t wrong = 0;
         for (std::uint32_t v = 0; v < mesh->vertexCount(); ++v) {
             float p[3], rgba[4];
             mesh->getVertex(v, p);
             mesh->getColor(v, rgba);
             for (int c = 0; c < 3; ++c)
-                wrong += std::abs(rgba[c] - (0.5 + 0.5 * std::sin(2 * p[c]))) > 0.01;
+                wrong += std::abs(rgba[c] - (0.5 + 0.5 * std::sin(2 * p[c]))) > (onCutFace[v] ? 0.01 : interpolated);
         }
         EXPECT_EQ(wrong, 0u) << "colours that are not the model's where they lie";
     }
