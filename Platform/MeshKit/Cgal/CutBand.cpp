@@ -884,9 +884,9 @@ std::optional<OUTCOME> BandBoolean::cutInTiles(const Tiling& tiling, const std::
                                : !part.build(*m_operands[side], others[k - tiling.count()]->triangles[side]))
             unbuilt.store(true, std::memory_order_relaxed);
     });
-    for (TiledBand& tiled : m_tiled) {
-        tiled.pieces = {};
-        tiled.origins = {};
+    for (TiledBand& band : m_tiled) {
+        band.pieces = {};
+        band.origins = {};
     }
     if (unbuilt)
         return OUTCOME{OUTCOME::invalidInput, "An operand has an edge with more than two triangles."};
